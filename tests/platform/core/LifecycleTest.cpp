@@ -1,0 +1,97 @@
+// The order of the lifecycle calls, and who receives none.
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "tests/support/Probe.h"
+
+namespace tenpin {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+TEST(Lifecycle, AwakeEnableStartThenStepsThenUpdateInCreationOrder) {
+    Journal j;  // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    auto* a = s.createObject("a").addComponent<test::Probe>(j, "a");
+    auto* b = s.createObject("b").addComponent<test::Probe>(j, "b");
+    EXPECT_EQ(j, (Journal{"a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+    j.clear();
+    a->logSteps = b->logSteps = true;
+    rt.frame(0.02f);
+    EXPECT_EQ(j, (Journal{"a.start", "b.start", "a.fixedUpdate", "b.fixedUpdate", "a.update",
+                          "b.update"}));
+}
+
+TEST(Lifecycle, StartRunsBeforeTheFirstStepEvenWhenNoStepRuns) {
+    Journal j;  // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    s.createObject("a").addComponent<test::Probe>(j, "a");
+    j.clear();
+    rt.frame(0.0f);
+    EXPECT_EQ(j, (Journal{"a.start"}));
+}
+
+TEST(Lifecycle, DisabledComponentsAndInactiveObjectsReceiveNothing) {
+    Journal j;  // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    GameObject& parent = s.createObject("parent");
+    GameObject& child = s.createObject("child", &parent.transform());
+    auto* disabled = s.createObject("d").addComponent<test::Probe>(j, "d");
+    auto* underInactive = child.addComponent<test::Probe>(j, "c");
+    disabled->setEnabled(false);
+    parent.setActive(false);
+    rt.runFrames(10, 0.02f);
+    EXPECT_EQ(disabled->fixedUpdates + disabled->updates, 0);
+    EXPECT_EQ(underInactive->fixedUpdates + underInactive->updates, 0);
+    EXPECT_EQ(j, (Journal{"d.awake", "d.onEnable", "c.awake", "c.onEnable", "d.onDisable",
+                          "c.onDisable"}));
+}
+
+TEST(Lifecycle, AComponentOnAnInactiveObjectAwakesOnFirstActivation) {
+    Journal j;  // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    GameObject& obj = s.createObject("o");
+    obj.setActive(false);
+    auto* p = obj.addComponent<test::Probe>(j, "o");
+    rt.frame(0.02f);
+    EXPECT_TRUE(j.empty());
+    obj.setActive(true);
+    rt.frame(0.02f);
+    EXPECT_EQ(j, (Journal{"o.awake", "o.onEnable", "o.start"}));
+    EXPECT_EQ(p->fixedUpdates, 1);
+}
+
+TEST(Lifecycle, ReenablingDoesNotStartTwice) {
+    Journal j;  // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    auto* p = s.createObject("o").addComponent<test::Probe>(j, "o");
+    rt.frame(0.02f);
+    p->setEnabled(false);
+    p->setEnabled(true);
+    rt.frame(0.02f);
+    EXPECT_EQ(j, (Journal{"o.awake", "o.onEnable", "o.start", "o.onDisable", "o.onEnable"}));
+}
+
+TEST(Lifecycle, ReparentingUnderAnInactiveObjectDisables) {
+    Journal j;  // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    GameObject& hidden = s.createObject("hidden");
+    hidden.setActive(false);
+    GameObject& obj = s.createObject("o");
+    obj.addComponent<test::Probe>(j, "o");
+    obj.transform().setParent(&hidden.transform());
+    EXPECT_EQ(j.back(), "o.onDisable");
+    EXPECT_FALSE(obj.activeInHierarchy());
+    EXPECT_TRUE(obj.activeSelf());
+}
+
+}  // namespace
+}  // namespace tenpin
