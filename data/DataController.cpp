@@ -11,7 +11,9 @@ int load(const DataController::PreferenceKey& key) {
     return Prefs::getInt(key.name, key.defaultValue);
 }
 
-void store(const DataController::PreferenceKey& key, int value) { Prefs::setInt(key.name, value); }
+void store(const DataController::PreferenceKey& key, int value) {
+    Prefs::setInt(key.name, value);
+}
 
 // a + b clamped to the int range: a balance or a count that would wrap stays at its limit.
 int saturatingAdd(int a, int b) {
@@ -36,7 +38,9 @@ void DataController::setCoins(int Coins) {
     store(coinsKey, coins);
 }
 
-void DataController::saveCoins() { store(coinsKey, coins); }
+void DataController::saveCoins() {
+    store(coinsKey, coins);
+}
 
 void DataController::recordHighestScore(int score) {
     if (load(highestScoreKey) < score) {
@@ -45,7 +49,9 @@ void DataController::recordHighestScore(int score) {
     }
 }
 
-int DataController::getHighestScore() { return load(highestScoreKey); }
+int DataController::getHighestScore() {
+    return load(highestScoreKey);
+}
 
 void DataController::resetData() {
     strikeReward = 0;

@@ -9,7 +9,7 @@
 namespace tenpin {
 
 class DataController {
-public:
+  public:
     // One integer in the preference store and the value it has while the key is missing.
     struct PreferenceKey {
         std::string_view name;
@@ -26,10 +26,16 @@ public:
     // The music and sound switches: 1 on, 0 off. Read and written by the music and options code.
     static constexpr PreferenceKey musicKey{"Music", 1};
     static constexpr PreferenceKey audioKey{"Audio", 1};
-    static constexpr std::array<PreferenceKey, 10> allKeys{
-        coinsKey,     highestScoreKey,           totalStrikeKey,           turkeyKey,
-        averageScoreKey, multiPlayerModePlayNumKey, multiPlayerModeWinNumKey, needHelpKey,
-        musicKey,     audioKey};
+    static constexpr std::array<PreferenceKey, 10> allKeys{coinsKey,
+                                                           highestScoreKey,
+                                                           totalStrikeKey,
+                                                           turkeyKey,
+                                                           averageScoreKey,
+                                                           multiPlayerModePlayNumKey,
+                                                           multiPlayerModeWinNumKey,
+                                                           needHelpKey,
+                                                           musicKey,
+                                                           audioKey};
 
     // Every member is 0 (false) until the first load.
     // Show the help overlay "HelpInfo" at the next game start.

@@ -169,14 +169,18 @@ std::string writeAtomically(const fs::path& file, std::string_view text) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) { load(); }
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+    load();
+}
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
     const auto it = values_.find(key);
     return it != values_.end() ? it->second : defaultValue;
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const { return values_.contains(key); }
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 bool PreferenceStore::setInt(std::string_view key, int value) {
     const auto it = values_.find(key);
@@ -246,7 +250,8 @@ bool PreferenceStore::save() {
         doc[key] = value;
     }
     // A key that is not valid UTF-8 is written with replacement characters rather than throwing.
-    const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text =
+        doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const std::string failure = writeAtomically(file_, text);
     if (!failure.empty()) {
         Log::error("Preference file " + file_.string() + " was not saved: " + failure +

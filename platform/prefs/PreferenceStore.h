@@ -10,7 +10,7 @@
 namespace tenpin {
 
 class PreferenceStore {
-public:
+  public:
     // Loads `file`. A missing file is an empty store. A file that cannot be read or parsed, or that
     // holds anything but an object of 32-bit integers, is renamed aside to
     // "<file>.corrupt-<UTC time>[-n]" (never over an earlier one), an error naming it is logged,
@@ -32,7 +32,7 @@ public:
 
     const std::filesystem::path& path() const { return file_; }
 
-private:
+  private:
     void load();
     void setAside(const std::string& reason);
     bool save();

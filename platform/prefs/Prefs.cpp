@@ -43,9 +43,13 @@ void Prefs::use(PreferenceStore* store) {
     activate(store, store != nullptr && store == s.owned.get() ? std::move(s.owned) : nullptr);
 }
 
-void Prefs::close() { activate(nullptr, nullptr); }
+void Prefs::close() {
+    activate(nullptr, nullptr);
+}
 
-PreferenceStore* Prefs::active() { return state().store; }
+PreferenceStore* Prefs::active() {
+    return state().store;
+}
 
 int Prefs::getInt(std::string_view key, int defaultValue) {
     const PreferenceStore* store = state().store;

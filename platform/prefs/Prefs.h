@@ -9,7 +9,7 @@ namespace tenpin {
 class PreferenceStore;
 
 class Prefs {
-public:
+  public:
     // Opens the store kept in `file` and makes it the active one; Prefs owns it until the next
     // open, use or close. Returns the new store.
     static PreferenceStore& open(const std::filesystem::path& file);
@@ -22,7 +22,7 @@ public:
     static PreferenceStore* active();
 
     // With no active store, getInt returns `defaultValue` and hasKey false; setInt returns false
-    // and logs an error the first time after a store stopped being active (or ever was).
+    // and logs one error for each stretch of time without a store, at its first lost write.
     static int getInt(std::string_view key, int defaultValue);
     static bool hasKey(std::string_view key);
     // Returns false when the value did not reach the disk (see PreferenceStore::setInt).

@@ -24,7 +24,7 @@ using DC = DataController;
 // Every DataController test runs on a real store in a fresh folder, with the statics zeroed as
 // they are at start-up.
 class DataControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tenpin-data-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -62,11 +62,16 @@ protected:
 // The keys and defaults are the contract with the stored files of earlier runs and with the
 // music and options code, so they are spelled out here independently.
 TEST_F(DataControllerTest, KeyTableNamesEveryKeyWithItsDefault) {
-    const std::pair<const char*, int> expected[] = {
-        {"Coins", 2000},      {"HighestScore", 0},           {"TotalStrike", 0},
-        {"Turkey", 0},        {"AverageScore", 0},           {"multiPlayerModePlayNum", 0},
-        {"multiPlayerModeWinNum", 0}, {"NeedHelp", 1},       {"Music", 1},
-        {"Audio", 1}};
+    const std::pair<const char*, int> expected[] = {{"Coins", 2000},
+                                                    {"HighestScore", 0},
+                                                    {"TotalStrike", 0},
+                                                    {"Turkey", 0},
+                                                    {"AverageScore", 0},
+                                                    {"multiPlayerModePlayNum", 0},
+                                                    {"multiPlayerModeWinNum", 0},
+                                                    {"NeedHelp", 1},
+                                                    {"Music", 1},
+                                                    {"Audio", 1}};
     ASSERT_EQ(DC::allKeys.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(DC::allKeys[i].name, expected[i].first);
@@ -77,9 +82,9 @@ TEST_F(DataControllerTest, KeyTableNamesEveryKeyWithItsDefault) {
 }
 
 TEST_F(DataControllerTest, EmptyStoreLoadsTheDefaults) {
-    for (int* member : {&DC::coins, &DC::bestScore, &DC::totalStrike, &DC::turkey,
-                        &DC::averageScore, &DC::multiPlayerModePlayNum,
-                        &DC::multiPlayerModeWinNum}) {
+    for (int* member :
+         {&DC::coins, &DC::bestScore, &DC::totalStrike, &DC::turkey, &DC::averageScore,
+          &DC::multiPlayerModePlayNum, &DC::multiPlayerModeWinNum}) {
         *member = 77;
     }
     DC::loadAllData();
@@ -116,22 +121,20 @@ TEST_P(PersistedMemberTest, IsLoadedFromAndSavedUnderItsKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PersistedMemberTest,
-    ::testing::Values(
-        PersistedMember{"Coins", &DC::coins, [] { DC::getCoins(); }, DC::saveCoins},
-        PersistedMember{"HighestScore", &DC::bestScore, DC::getStatisticsData,
-                        DC::saveStatisticsData},
-        PersistedMember{"TotalStrike", &DC::totalStrike, DC::getStatisticsData,
-                        DC::saveStatisticsData},
-        PersistedMember{"Turkey", &DC::turkey, DC::getStatisticsData, DC::saveStatisticsData},
-        PersistedMember{"AverageScore", &DC::averageScore, DC::getStatisticsData,
-                        DC::saveStatisticsData},
-        PersistedMember{"multiPlayerModePlayNum", &DC::multiPlayerModePlayNum,
-                        DC::getStatisticsData, DC::saveStatisticsData},
-        PersistedMember{"multiPlayerModeWinNum", &DC::multiPlayerModeWinNum,
-                        DC::getStatisticsData, DC::saveStatisticsData}),
-    [](const ::testing::TestParamInfo<PersistedMember>& p) {
-        return std::string(p.param.key);
-    });
+    ::testing::Values(PersistedMember{"Coins", &DC::coins, [] { DC::getCoins(); }, DC::saveCoins},
+                      PersistedMember{"HighestScore", &DC::bestScore, DC::getStatisticsData,
+                                      DC::saveStatisticsData},
+                      PersistedMember{"TotalStrike", &DC::totalStrike, DC::getStatisticsData,
+                                      DC::saveStatisticsData},
+                      PersistedMember{"Turkey", &DC::turkey, DC::getStatisticsData,
+                                      DC::saveStatisticsData},
+                      PersistedMember{"AverageScore", &DC::averageScore, DC::getStatisticsData,
+                                      DC::saveStatisticsData},
+                      PersistedMember{"multiPlayerModePlayNum", &DC::multiPlayerModePlayNum,
+                                      DC::getStatisticsData, DC::saveStatisticsData},
+                      PersistedMember{"multiPlayerModeWinNum", &DC::multiPlayerModeWinNum,
+                                      DC::getStatisticsData, DC::saveStatisticsData}),
+    [](const ::testing::TestParamInfo<PersistedMember>& p) { return std::string(p.param.key); });
 
 TEST_F(DataControllerTest, LoadAllDataReadsCoinsAndStatisticsFromAnEarlierRun) {
     DC::loadAllData();
