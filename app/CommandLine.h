@@ -1,0 +1,31 @@
+#pragma once
+// The options of one command: `--name value` pairs and flags, read by name. Unknown or
+// malformed options are reported by finish() with the command's usage line.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tenpin::app {
+
+class CommandLine {
+  public:
+    explicit CommandLine(std::vector<std::string> args) : args_(std::move(args)) {}
+
+    bool flag(const std::string& name);
+    std::string option(const std::string& name, const std::string& fallback);
+    std::uint64_t unsignedOption(const std::string& name, std::uint64_t fallback);
+    long long intOption(const std::string& name, long long fallback);
+    // The arguments that are not options, in order.
+    std::vector<std::string> positional();
+
+    // True when every argument was understood; otherwise prints the errors and the usage.
+    bool finish(const std::string& usage);
+
+  private:
+    std::vector<std::string> args_;
+    std::set<size_t> used_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace tenpin::app

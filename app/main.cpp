@@ -1,0 +1,25 @@
+// The desktop binary: the game, and the developer's headless tools.
+//   tenpin                 the headless demo until the window exists
+//   tenpin demo [...]      rolls a ball into ten pins and reports what fell
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/DemoCommand.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string command = args.empty() ? "demo" : args.front();
+    if (!args.empty()) {
+        args.erase(args.begin());
+    }
+    if (command == "demo") {
+        return tenpin::app::runDemo(args, std::cout);
+    }
+    if (command == "--help" || command == "help") {
+        std::cout << "usage: tenpin [demo [--seed S] [--frames N]]\n";
+        return 0;
+    }
+    std::cerr << "tenpin: unknown command \"" << command << "\"\nusage: tenpin [demo]\n";
+    return 2;
+}

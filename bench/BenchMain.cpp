@@ -1,0 +1,69 @@
+#include "bench/BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace tenpin::bench {
+
+namespace {
+
+struct Ratio {
+    std::string name, numerator, denominator;
+};
+
+std::vector<Ratio>& ratios() {
+    static std::vector<Ratio> all;
+    return all;
+}
+
+// The console report, keeping each benchmark's time per iteration.
+class RecordingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+bool addRatio(const std::string& name, const std::string& numerator,
+              const std::string& denominator) {
+    ratios().push_back({name, numerator, denominator});
+    return true;
+}
+
+}  // namespace tenpin::bench
+
+int main(int argc, char** argv) {
+    tenpin::Log::setQuiet(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    tenpin::bench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int missing = 0;
+    for (const auto& r : tenpin::bench::ratios()) {
+        auto num = reporter.times.find(r.numerator);
+        auto den = reporter.times.find(r.denominator);
+        if (num == reporter.times.end() || den == reporter.times.end() || den->second <= 0.0) {
+            std::printf("RESULT %s=unmeasured (filtered out)\n", r.name.c_str());
+            ++missing;
+            continue;
+        }
+        std::printf("RESULT %s=%.3f\n", r.name.c_str(), num->second / den->second);
+    }
+    return 0;
+}

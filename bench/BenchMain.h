@@ -1,0 +1,12 @@
+#pragma once
+// The benchmarks' shared main: runs every registered benchmark, then prints one line per ratio
+// a program registered, `RESULT <name>=<numerator time / denominator time>`, from the same run.
+#include <string>
+
+namespace tenpin::bench {
+
+// Registers a ratio of two benchmarks' real times per iteration, by benchmark name.
+bool addRatio(const std::string& name, const std::string& numerator,
+              const std::string& denominator);
+
+}  // namespace tenpin::bench

@@ -1,0 +1,89 @@
+#pragma once
+// The Bullet world behind the runtime's physics steps. Install one per Runtime; colliders and
+// rigid bodies register themselves with it when enabled, and their Bullet bodies are built at
+// the next step.
+//
+// Each game step runs `substeps` Bullet steps of equal length (an exact divisor of the step, so
+// every step runs the same substeps and no interpolated transforms are involved). Before each
+// substep the step's continuous forces and torques are applied again and kinematic bodies move a
+// further equal part of their way to their transform; after each one the angular speed caps are
+// held and the touching pairs collected. After the step the moving bodies' transforms are
+// written back and the pairs that began touching are reported to both objects' components.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ray.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/Physics.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace tenpin {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+struct PhysicsSettings {
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    int substeps = 4;                // Bullet steps per game step
+    float contactDistance = 0.001f;  // closer than this counts as touching
+};
+
+// A contact that began in the last step, as delivered.
+struct ContactBegin {
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    float relativeSpeed = 0.0f;
+    Vector3 point{0.0f};
+};
+
+class PhysicsWorld : public PhysicsStepper {
+  public:
+    explicit PhysicsWorld(PhysicsSettings settings = {});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Creates a world owned by `runtime` and makes it the runtime's physics.
+    static PhysicsWorld& install(Runtime& runtime, PhysicsSettings settings = {});
+    // The current runtime's world, or nullptr.
+    static PhysicsWorld* current();
+
+    const PhysicsSettings& settings() const { return settings_; }
+
+    void simulate(float step) override;
+    void deliverContacts() override;
+
+    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance);
+
+    // Brings Bullet in line with the scene now (bodies built, moved transforms applied) rather
+    // than at the next step.
+    void syncNow();
+
+    // The begins found by the last step, in the order they were found.
+    const std::vector<ContactBegin>& lastBegins() const { return begins_; }
+    int bodyCount() const;
+    btDiscreteDynamicsWorld& bulletWorld();
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+    struct Record;
+
+    void colliderChanged(Collider& collider, bool present);
+    void rigidbodyChanged(Rigidbody& body, bool present);
+    void forget(Rigidbody& body);
+    // Applies a kinematic switch at once (the body is removed and added again).
+    void switchKinematic(Rigidbody& body);
+    void refreshProperties(Rigidbody& body);
+
+    PhysicsSettings settings_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<ContactBegin> begins_;
+};
+
+}  // namespace tenpin
