@@ -1,0 +1,38 @@
+#pragma once
+// How a surface is drawn: a main texture tinted by a colour (RGBA, 0 to 1). A value type: every
+// renderer owns its own materials, so changing one renderer's material changes no other;
+// textures are shared.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/core/Math.h"
+
+namespace tenpin {
+
+class Texture;
+
+class Material {
+  public:
+    Material() = default;
+    explicit Material(std::string name) : name_(std::move(name)) {}
+
+    // The name the scene gave it; renderers' materials are found by it.
+    const std::string& name() const { return name_; }
+    void setName(std::string newName) { name_ = std::move(newName); }
+
+    // nullptr for none: the colour alone.
+    const std::shared_ptr<Texture>& mainTexture() const { return mainTexture_; }
+    void setMainTexture(std::shared_ptr<Texture> texture) { mainTexture_ = std::move(texture); }
+
+    // Opaque white by default.
+    const Vector4& color() const { return color_; }
+    void setColor(const Vector4& rgba) { color_ = rgba; }
+
+  private:
+    std::string name_;
+    std::shared_ptr<Texture> mainTexture_;
+    Vector4 color_{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace tenpin

@@ -1,0 +1,40 @@
+#pragma once
+// Draws a mesh on its object with one or more materials of its own (one per sub-mesh; the
+// first is "the" material). The mesh is shared; the materials belong to this renderer, so a
+// change made through one renderer never shows on another. Disabled, it is not drawn.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+
+namespace tenpin {
+
+struct Mesh;
+
+class MeshRenderer : public Component {
+  public:
+    MeshRenderer() : materials_(1) {}
+
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+    // The first material, owned by this renderer.
+    Material& material() { return materials_.front(); }
+    const Material& material() const { return materials_.front(); }
+    // Copies `m` in as the first material.
+    void setMaterial(const Material& m) { materials_.front() = m; }
+
+    // Every material in order; there is always at least one.
+    std::vector<Material>& materials() { return materials_; }
+    const std::vector<Material>& materials() const { return materials_; }
+    // Copies the list in; an empty list is refused (logged).
+    void setMaterials(std::vector<Material> list);
+
+  private:
+    std::shared_ptr<Mesh> mesh_;
+    std::vector<Material> materials_;
+};
+
+}  // namespace tenpin

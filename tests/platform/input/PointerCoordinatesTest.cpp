@@ -1,0 +1,50 @@
+// Window coordinates (top-left origin, y down, logical size) to drawable pixels (bottom-left
+// origin, y up), including a high-density drawable.
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/input/PointerCoordinates.h"
+
+namespace tenpin {
+namespace {
+
+void expectNear(const Vector2& a, const Vector2& b, float tol = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
+
+struct WindowCase {
+    Vector2 point;
+    Vector2 window;
+    Vector2 drawable;
+    Vector2 pixels;
+};
+
+class WindowPoint : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowPoint, MapsToDrawablePixelsWithYUp) {
+    const WindowCase& c = GetParam();
+    expectNear(windowPointToPixels(c.point, c.window, c.drawable), c.pixels);
+    expectNear(windowFractionToPixels(c.point / c.window, c.drawable), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PointerCoordinates, WindowPoint,
+    ::testing::Values(
+        WindowCase{{0, 0}, {540, 960}, {540, 960}, {0, 960}},          // top-left corner
+        WindowCase{{540, 960}, {540, 960}, {540, 960}, {540, 0}},      // bottom-right corner
+        WindowCase{{135, 240}, {540, 960}, {540, 960}, {135, 720}},    // upper left quarter
+        WindowCase{{270, 480}, {540, 960}, {1080, 1920}, {540, 960}},  // centre, 2x density
+        WindowCase{{100, 900}, {540, 960}, {1080, 1920}, {200, 120}},
+        WindowCase{{-10, 1000}, {540, 960}, {1080, 1920}, {-20, -80}}));  // off the window
+
+TEST(PointerCoordinates, RefusesSizesBelowOnePixel) {
+    LogCapture log;
+    expectNear(windowPointToPixels({5, 5}, {0, 960}, {540, 960}), {0, 0});
+    expectNear(windowPointToPixels({5, 5}, {540, 960}, {540, 0.5f}), {0, 0});
+    expectNear(windowFractionToPixels({0.5f, 0.5f}, {-1, 960}), {0, 0});
+    EXPECT_EQ(log.errors().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tenpin
