@@ -9,8 +9,12 @@ namespace tenpin {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Runtime& Component::runtime() const { return gameObject_->runtime(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Runtime& Component::runtime() const {
+    return gameObject_->runtime();
+}
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) {

@@ -20,7 +20,7 @@ struct Collision {
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -56,7 +56,7 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
 
@@ -70,4 +70,3 @@ private:
 };
 
 }  // namespace tenpin
-

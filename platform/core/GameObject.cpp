@@ -11,7 +11,9 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-Runtime& GameObject::runtime() const { return scene_->runtime(); }
+Runtime& GameObject::runtime() const {
+    return scene_->runtime();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
@@ -42,7 +44,9 @@ void GameObject::propagateActivation(bool /*wasActive*/) {
     }
 }
 
-void GameObject::onParentChanged() { propagateActivation(false); }
+void GameObject::onParentChanged() {
+    propagateActivation(false);
+}
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

@@ -16,7 +16,7 @@ class Runtime;
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -86,7 +86,7 @@ public:
     // Keeps a root object (and its children) alive across scene loads.
     static void dontDestroyOnLoad(GameObject* obj);
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Runtime;

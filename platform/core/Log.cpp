@@ -28,8 +28,12 @@ void Log::write(LogLevel level, std::string_view text) {
                  static_cast<int>(text.size()), text.data());
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 void Log::setQuiet(bool quiet) {
     std::lock_guard lock(logMutex());
     gQuiet = quiet;

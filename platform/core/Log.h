@@ -15,20 +15,20 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void info(std::string_view text);
     static void error(std::string_view text);
     // Silences standard error output (lines are still captured); for noisy tools and benches.
     static void setQuiet(bool quiet);
 
-private:
+  private:
     static void write(LogLevel level, std::string_view text);
 };
 
 // Collects every log line written while it lives. Captures nest: the innermost one collects.
 // Not thread-safe against concurrent writers beyond the lock inside Log.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -39,7 +39,7 @@ public:
     bool containsError(std::string_view fragment) const;
     void clear();
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines_;
     LogCapture* outer_ = nullptr;

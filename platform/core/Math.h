@@ -31,7 +31,9 @@ Vector3 lerp(const Vector3& a, const Vector3& b, float t);
 float lerp(float a, float b, float t);
 float clamp01(float v);
 // The identity rotation.
-inline Quaternion identity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion identity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 bool isFinite(float v);
 bool isFinite(const Vector3& v);

@@ -10,7 +10,9 @@ std::uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D04
                            0x2545F4914F6CDD1Dull};
 std::deque<double> gScript;
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 bool popScripted(double& out) {
     if (gScript.empty()) {
@@ -87,7 +89,11 @@ void Random::script(std::initializer_list<double> draws) {
 void Random::script(const std::vector<double>& draws) {
     gScript.insert(gScript.end(), draws.begin(), draws.end());
 }
-void Random::clearScript() { gScript.clear(); }
-std::size_t Random::scriptedLeft() { return gScript.size(); }
+void Random::clearScript() {
+    gScript.clear();
+}
+std::size_t Random::scriptedLeft() {
+    return gScript.size();
+}
 
 }  // namespace tenpin

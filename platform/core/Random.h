@@ -9,7 +9,7 @@
 namespace tenpin {
 
 class Random {
-public:
+  public:
     static void seed(std::uint64_t s);
     // Uniform in [a, b], both ends included.
     static float range(float a, float b);
@@ -23,7 +23,7 @@ public:
     static void clearScript();
     static std::size_t scriptedLeft();
 
-private:
+  private:
     static std::uint64_t next();
 };
 

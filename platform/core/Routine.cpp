@@ -60,7 +60,9 @@ std::coroutine_handle<Routine::promise_type> Routine::release() {
     return h;
 }
 
-bool RoutineWait::await_ready() const noexcept { return false; }
+bool RoutineWait::await_ready() const noexcept {
+    return false;
+}
 
 void RoutineWait::await_suspend(std::coroutine_handle<> h) const {
     Runtime* rt = Runtime::current();
@@ -77,10 +79,18 @@ void RoutineWait::await_suspend(std::coroutine_handle<> h) const {
     state->wakeTime = Time::time() + seconds;
 }
 
-RoutineWait nextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
-RoutineWait endOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
-RoutineWait nextStep() { return {WaitKind::NextStep, 0.0, {}}; }
-RoutineWait seconds(double t) { return {WaitKind::Seconds, t, {}}; }
+RoutineWait nextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
+RoutineWait endOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, {}};
+}
+RoutineWait nextStep() {
+    return {WaitKind::NextStep, 0.0, {}};
+}
+RoutineWait seconds(double t) {
+    return {WaitKind::Seconds, t, {}};
+}
 RoutineWait until(std::function<bool()> predicate) {
     return {WaitKind::Until, 0.0, std::move(predicate)};
 }

@@ -24,9 +24,9 @@ struct RoutineState {
     std::coroutine_handle<> top;
     std::coroutine_handle<> leaf;  // innermost suspended coroutine, resumed next
     WaitKind wait = WaitKind::None;
-    double wakeTime = 0.0;        // Seconds: scaled game time to resume at
-    long long wakeFrame = 0;      // NextFrame: first frame number to resume in
-    long long wakeStep = 0;       // NextStep: first physics step number to resume after
+    double wakeTime = 0.0;    // Seconds: scaled game time to resume at
+    long long wakeFrame = 0;  // NextFrame: first frame number to resume in
+    long long wakeStep = 0;   // NextStep: first physics step number to resume after
     std::function<bool()> predicate;
     bool finished = false;
     bool cancelled = false;
@@ -34,7 +34,7 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // parent routine, resumed at our end
         RoutineState* state = nullptr;         // set on the top-level routine only
@@ -69,7 +69,7 @@ public:
     // Gives up ownership of the coroutine frame (the scheduler takes it).
     std::coroutine_handle<promise_type> release();
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 

@@ -60,7 +60,9 @@ Runtime::~Runtime() {
     gCurrent = outer == this ? previous_ : outer;
 }
 
-Runtime* Runtime::current() { return gCurrent; }
+Runtime* Runtime::current() {
+    return gCurrent;
+}
 
 // ---- scenes -----------------------------------------------------------------------------
 
@@ -94,8 +96,8 @@ std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(int index) {
         Log::error("loadSceneAsync: no scene has the number " + std::to_string(index));
         return op;  // never done; its progress stays 0
     }
-    loads_.push_back(PendingLoad{op, std::make_unique<Scene>(*this, index, it->second.name),
-                                 &it->second, 0});
+    loads_.push_back(
+        PendingLoad{op, std::make_unique<Scene>(*this, index, it->second.name), &it->second, 0});
     return op;
 }
 
@@ -116,7 +118,9 @@ std::vector<Scene*> Runtime::loadedScenes() const {
     return out;
 }
 
-Scene& Runtime::ddolScene() { return *scenes_.front(); }
+Scene& Runtime::ddolScene() {
+    return *scenes_.front();
+}
 
 void Runtime::stepLoads() {
     for (size_t i = 0; i < loads_.size();) {
@@ -239,8 +243,8 @@ void Runtime::refresh(Component* c) {
         c->awake();
     }
     // awake() may have changed the object's state.
-    const bool shouldRun = c->enabled_ && c->awoken_ && obj.scene().isLoaded() &&
-                           !obj.destroyed_ && obj.activeInHierarchy();
+    const bool shouldRun = c->enabled_ && c->awoken_ && obj.scene().isLoaded() && !obj.destroyed_ &&
+                           obj.activeInHierarchy();
     if (shouldRun && !c->enabledCalled_) {
         c->enabledCalled_ = true;
         if (!c->started_) {

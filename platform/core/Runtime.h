@@ -36,7 +36,7 @@ struct RuntimeConfig {
 
 // The simulation the loop steps after each round of fixedUpdates (the physics layer).
 class PhysicsStepper {
-public:
+  public:
     virtual ~PhysicsStepper() = default;
     virtual void simulate(float step) = 0;
     // Hands the contacts that began during the last simulate() to the components.
@@ -45,13 +45,13 @@ public:
 
 // A scene load in progress. progress() runs from 0 to 1; isDone() once the scene is active.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     // With false the load stops before activation at progress 0.9 until set back to true.
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class Runtime;
     float progress_ = 0.0f;
     bool done_ = false;
@@ -60,7 +60,7 @@ private:
 using SceneBuildStep = std::function<void(Scene&)>;
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -120,7 +120,7 @@ public:
     GameObject* find(std::string_view name) const;
     std::vector<GameObject*> findWithTag(std::string_view tag) const;
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
     friend class Scene;

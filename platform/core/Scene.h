@@ -12,7 +12,7 @@ class Runtime;
 class Transform;
 
 class Scene {
-public:
+  public:
     Scene(Runtime& runtime, int index, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -28,7 +28,7 @@ public:
     std::vector<GameObject*> rootObjects() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
 

@@ -11,9 +11,15 @@ ScreenRect gSafe{0.0f, 0.0f, 1080.0f, 1920.0f};
 
 int Application::targetFrameRate = -1;
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
-ScreenRect Screen::safeArea() { return gSafe; }
+int Screen::width() {
+    return gWidth;
+}
+int Screen::height() {
+    return gHeight;
+}
+ScreenRect Screen::safeArea() {
+    return gSafe;
+}
 
 void Screen::setSize(int widthPixels, int heightPixels) {
     if (widthPixels < 1 || heightPixels < 1) {
@@ -25,6 +31,8 @@ void Screen::setSize(int widthPixels, int heightPixels) {
     gSafe = {0.0f, 0.0f, static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
 }
 
-void Screen::setSafeArea(const ScreenRect& area) { gSafe = area; }
+void Screen::setSafeArea(const ScreenRect& area) {
+    gSafe = area;
+}
 
 }  // namespace tenpin

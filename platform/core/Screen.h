@@ -8,7 +8,7 @@ struct ScreenRect {
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     // The part of the screen no notch or rounded corner covers; the whole screen by default.
@@ -20,7 +20,7 @@ public:
 
 // Application-wide settings the game asks for.
 class Application {
-public:
+  public:
     // Frames per second the window backend aims for; -1 for the platform's default.
     static int targetFrameRate;
 };

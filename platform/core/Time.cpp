@@ -14,13 +14,27 @@ double Time::realtime_ = 0.0;
 long long Time::frameCount_ = 0;
 float Time::timeScale_ = 1.0f;
 
-float Time::deltaTime() { return deltaTime_; }
-float Time::unscaledDeltaTime() { return unscaledDeltaTime_; }
-float Time::fixedDeltaTime() { return fixedDeltaTime_; }
-double Time::time() { return time_; }
-double Time::realtimeSinceStartup() { return realtime_; }
-long long Time::frameCount() { return frameCount_; }
-float Time::timeScale() { return timeScale_; }
+float Time::deltaTime() {
+    return deltaTime_;
+}
+float Time::unscaledDeltaTime() {
+    return unscaledDeltaTime_;
+}
+float Time::fixedDeltaTime() {
+    return fixedDeltaTime_;
+}
+double Time::time() {
+    return time_;
+}
+double Time::realtimeSinceStartup() {
+    return realtime_;
+}
+long long Time::frameCount() {
+    return frameCount_;
+}
+float Time::timeScale() {
+    return timeScale_;
+}
 
 void Time::setTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {

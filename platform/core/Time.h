@@ -3,7 +3,7 @@
 namespace tenpin {
 
 class Time {
-public:
+  public:
     // Seconds since the last frame, scaled (the step length inside a physics step).
     static float deltaTime();
     static float unscaledDeltaTime();
@@ -19,7 +19,7 @@ public:
     static float timeScale();
     static void setTimeScale(float scale);  // refused (logged) when negative or not finite
 
-private:
+  private:
     friend class Runtime;
     static void reset(float fixedStep);
     static float deltaTime_;

@@ -52,12 +52,13 @@ void Transform::setRotation(const Quaternion& world) {
         return;
     }
     const Quaternion w = glm::normalize(world);
-    localRotation_ =
-        parent_ == nullptr ? w : glm::normalize(glm::inverse(parent_->rotation()) * w);
+    localRotation_ = parent_ == nullptr ? w : glm::normalize(glm::inverse(parent_->rotation()) * w);
     touch();
 }
 
-Vector3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
+Vector3 Transform::eulerAngles() const {
+    return math::eulerAngles(rotation());
+}
 
 void Transform::setEulerAngles(const Vector3& degrees) {
     if (refuseNonFinite(degrees, *this, "rotation")) {
@@ -82,7 +83,9 @@ void Transform::setLocalRotation(const Quaternion& local) {
     touch();
 }
 
-Vector3 Transform::localEulerAngles() const { return math::eulerAngles(localRotation_); }
+Vector3 Transform::localEulerAngles() const {
+    return math::eulerAngles(localRotation_);
+}
 
 void Transform::setLocalEulerAngles(const Vector3& degrees) {
     if (refuseNonFinite(degrees, *this, "rotation")) {
@@ -113,9 +116,15 @@ void Transform::rotate(const Vector3& eulerDegrees, Space space) {
     }
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
 
 Matrix4 Transform::localToWorldMatrix() const {
     Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -133,7 +142,9 @@ Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
     return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 
-Vector3 Transform::transformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::transformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     if (newParent == parent_) {

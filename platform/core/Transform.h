@@ -14,7 +14,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -69,7 +69,7 @@ public:
     std::uint64_t version() const { return version_; }
     std::uint64_t chainVersion() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     void detachChild(Transform* c);

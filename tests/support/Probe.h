@@ -8,7 +8,7 @@
 namespace tenpin::test {
 
 class Probe : public Component {
-public:
+  public:
     Probe(std::vector<std::string>& journal, std::string label)
         : journal_(journal), label_(std::move(label)) {}
 
@@ -34,7 +34,7 @@ public:
     int updates = 0;
     bool logSteps = false;
 
-private:
+  private:
     void note(const char* what) { journal_.push_back(label_ + "." + what); }
     std::vector<std::string>& journal_;
     std::string label_;

@@ -12,7 +12,7 @@ namespace {
 
 // Records, for each resumption, the frame and step counters at which it happened.
 class Host : public Component {
-public:
+  public:
     std::vector<std::string> log;
     void mark(const std::string& what) {
         log.push_back(what + "@f" + std::to_string(runtime().frameNumber()) + "s" +
@@ -21,7 +21,7 @@ public:
 };
 
 class RoutineFixture : public ::testing::Test {
-protected:
+  protected:
     RoutineFixture() : host(rt.createScene("t").createObject("h").addComponent<Host>()) {}
     Runtime rt;
     Host* host;

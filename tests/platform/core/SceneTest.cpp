@@ -11,7 +11,7 @@ namespace tenpin {
 namespace {
 
 class SceneLookup : public ::testing::Test {
-protected:
+  protected:
     SceneLookup() : scene(rt.createScene("lookup")) {
         GameObject& root = scene.createObject("MainMenu");
         GameObject& bottom = scene.createObject("BottomMenu", &root.transform());

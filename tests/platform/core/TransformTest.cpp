@@ -16,7 +16,7 @@ void expectNear(const Vector3& a, const Vector3& b, float tol = 1e-5f) {
 }
 
 class TransformFixture : public ::testing::Test {
-protected:
+  protected:
     TransformFixture()
         : scene(rt.createScene("t")),
           parent(scene.createObject("parent").transform()),
