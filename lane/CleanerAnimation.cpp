@@ -1,0 +1,7 @@
+#include "lane/CleanerAnimation.h"
+
+namespace tenpin {
+
+std::vector<GameObject*> CleanerAnimation::cleanColum;
+
+}  // namespace tenpin
