@@ -21,6 +21,15 @@ std::vector<Ratio>& ratios() {
     return all;
 }
 
+struct Speed {
+    std::string name, benchmark, counter;
+};
+
+std::vector<Speed>& speeds() {
+    static std::vector<Speed> all;
+    return all;
+}
+
 // The console report, keeping each benchmark's time per iteration.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
@@ -28,11 +37,15 @@ class RecordingReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                for (const auto& [key, counter] : run.counters) {
+                    counters[run.benchmark_name() + "/" + key] = counter.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> counters;
 };
 
 }  // namespace
@@ -40,6 +53,11 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 bool addRatio(const std::string& name, const std::string& numerator,
               const std::string& denominator) {
     ratios().push_back({name, numerator, denominator});
+    return true;
+}
+
+bool addSpeed(const std::string& name, const std::string& benchmark, const std::string& counter) {
+    speeds().push_back({name, benchmark, counter});
     return true;
 }
 
@@ -65,5 +83,14 @@ int main(int argc, char** argv) {
         }
         std::printf("RESULT %s=%.3f\n", r.name.c_str(), num->second / den->second);
     }
+    for (const auto& sp : tenpin::bench::speeds()) {
+        auto it = reporter.counters.find(sp.benchmark + "/" + sp.counter);
+        if (it == reporter.counters.end()) {
+            std::printf("RESULT %s=unmeasured (filtered out)\n", sp.name.c_str());
+            continue;
+        }
+        std::printf("RESULT %s=%.1fx\n", sp.name.c_str(), it->second);
+    }
+    (void)missing;
     return 0;
 }
