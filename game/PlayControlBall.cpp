@@ -158,11 +158,15 @@ void PlayControl::playFirstHitSound(GameObject& pin) {
     }
     ballAudioEffect->setLoop(false);
     const std::string& name = pin.name();
+    // The pin's number is the second part of its name split at "_" ("column_7", "column_7_lod").
     const size_t bar = name.find('_');
     int n = 0;
     try {
         size_t used = 0;
-        const std::string digits = bar == std::string::npos ? "" : name.substr(bar + 1);
+        // (a count past the end of the name takes the rest of it)
+        const size_t end = bar == std::string::npos ? bar : name.find('_', bar + 1);
+        const std::string digits =
+            bar == std::string::npos ? "" : name.substr(bar + 1, end - bar - 1);
         n = std::stoi(digits, &used);
         if (used != digits.size()) {
             throw std::invalid_argument(name);
