@@ -1,11 +1,13 @@
 // The desktop binary: the game, and the developer's headless tools.
 //   tenpin                 the headless demo until the window exists
 //   tenpin demo [...]      rolls a ball into ten pins and reports what fell
+//   tenpin simulate [...]  headless throws with scripted swipes on the game scene
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/DemoCommand.h"
+#include "app/SimulateCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,8 +18,12 @@ int main(int argc, char** argv) {
     if (command == "demo") {
         return tenpin::app::runDemo(args, std::cout);
     }
+    if (command == "simulate") {
+        return tenpin::app::runSimulate(args, std::cout);
+    }
     if (command == "--help" || command == "help") {
-        std::cout << "usage: tenpin [demo [--seed S] [--frames N]]\n";
+        std::cout << "usage: tenpin [demo [--seed S] [--frames N]]\n"
+                     "       tenpin simulate [--throws N] [--swipe KIND] [--seed S]\n";
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command << "\"\nusage: tenpin [demo]\n";

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -155,6 +156,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapePart& p) {
             for (const Vector3& v : p.points) {
                 hull->addPoint(toBt(v), false);
             }
+            // Only the hull's own vertices: the support search runs over every point.
+            hull->optimizeConvexHull();
             hull->recalcLocalAabb();
             hull->setMargin(p.margin);
             return hull;
@@ -386,8 +389,9 @@ void PhysicsWorld::syncNow() {
             r.body = std::make_unique<btRigidBody>(info);
             btRigidBody& b = *r.body;
             b.setUserPointer(&r);
-            // Bullet's sleep thresholds (0.8 m/s) would freeze a slowly toppling pin.
-            b.setSleepingThresholds(0.05f, 0.05f);
+            // About the reference engine's sleep energy (0.005 per kg); Bullet's 0.8 m/s would stop
+            // a rolling pin.
+            b.setSleepingThresholds(0.1f, 0.2f);
             if (r.rigidbody != nullptr) {
                 setKinematicFlags(b, r.rigidbody->isKinematic());
                 applyRigidbodyProperties(b, *r.rigidbody, settings_.gravity, *r.shapes.back());
@@ -609,6 +613,8 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     const btVector3 from = toBt(ray.origin);
     const btVector3 to = toBt(ray.origin + dir * reach);
     btCollisionWorld::ClosestRayResultCallback result(from, to);
+    // GJK against convex shapes: the default cast can report a long box's face a centimetre off.
+    result.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(from, to, result);
     if (!result.hasHit()) {
         return false;

@@ -1,0 +1,204 @@
+#include "app/ThrowSimulator.h"
+
+#include <cmath>
+
+#include "game/PlayControl.h"
+#include "lane/PinStanding.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedPointer.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "scene/GameScene.h"
+
+namespace tenpin::app {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kThrowLimit = 30.0;  // simulated seconds before a throw is given up
+constexpr float kLaneTop = 0.12f;
+constexpr float kHeadPinRowZ = 10.9f;  // just before the ball meets the head pin
+
+Vector2 pixelOf(const Camera& cam, const Vector3& world) {
+    const Vector3 s = cam.worldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+}  // namespace
+
+SwipeShape swipeShapeFor(SwipeKind kind) {
+    SwipeShape s;
+    switch (kind) {
+        case SwipeKind::Straight:
+            break;
+        case SwipeKind::HookLeft:
+            s.aimX = 0.02f;
+            s.bendPixels = -160.0f;
+            s.bendFrames = 12;
+            break;
+        case SwipeKind::HookRight:
+            s.aimX = -0.02f;
+            s.bendPixels = 160.0f;
+            s.bendFrames = 12;
+            break;
+        case SwipeKind::Slow:
+            s.swipeFrames = 70;
+            break;
+        case SwipeKind::Random:
+            s.aimX = Random::range(-0.05f, 0.05f);
+            s.swipeFrames = Random::range(6, 40);
+            s.bendPixels = Random::value() < 0.5f ? 0.0f : Random::range(-200.0f, 200.0f);
+            s.bendFrames = Random::range(2, 14);
+            break;
+    }
+    return s;
+}
+
+std::optional<SwipeKind> parseSwipeKind(const std::string& text) {
+    if (text == "straight")
+        return SwipeKind::Straight;
+    if (text == "hook-left")
+        return SwipeKind::HookLeft;
+    if (text == "hook-right")
+        return SwipeKind::HookRight;
+    if (text == "slow")
+        return SwipeKind::Slow;
+    if (text == "random")
+        return SwipeKind::Random;
+    return std::nullopt;
+}
+
+const char* swipeKindName(SwipeKind kind) {
+    switch (kind) {
+        case SwipeKind::Straight:
+            return "straight";
+        case SwipeKind::HookLeft:
+            return "hook-left";
+        case SwipeKind::HookRight:
+            return "hook-right";
+        case SwipeKind::Slow:
+            return "slow";
+        case SwipeKind::Random:
+            return "random";
+    }
+    return "?";
+}
+
+ThrowResult simulateThrow(SwipeKind kind) {
+    return simulateThrow({swipeShapeFor(kind)});
+}
+
+namespace {
+
+// Scripts one swipe on the pointer, from the ball's place on the screen.
+void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
+            const SwipeShape& shape) {
+    const Vector3 ground(ball.x, kLaneTop, ball.z);
+    const Vector2 press = pixelOf(cam, ball);
+    const Vector2 aim = pixelOf(cam, ground + Vector3(shape.aimX, 0.0f, 1.6f));
+    pointer.press(press).moveTo(aim, shape.swipeFrames);
+    if (shape.bendPixels == 0.0f) {
+        pointer.moveTo(press + (aim - press) * 1.25f, shape.bendFrames);
+    } else {
+        pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), shape.bendFrames);
+    }
+    pointer.release();
+}
+
+}  // namespace
+
+ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
+                          const std::function<void(PlayControl&)>& configure) {
+    ThrowResult result;
+    {
+        Runtime rt;
+        PhysicsWorld::install(rt);
+        ScriptedPointer pointer;
+        Input::attach(rt, pointer);
+        Scene& scene = rt.createScene("Game");
+        scene::GameSceneObjects game = scene::buildGameScene(scene);
+        PlayControl& pc = *game.control;
+        if (configure) {
+            configure(pc);
+        }
+        rt.runFrames(1);  // start-up
+
+        PlayControl::playerInfo = {"You"};
+        pc.initGame(PlayControl::playerInfo);
+        PlayControl::isGameStarted = true;
+        rt.runFrames(2);
+
+        const Camera& cam = *pc.mainCam;
+        Rigidbody* body = game.lane.ball->getComponent<Rigidbody>();
+        double launchedAt = -1.0;
+        int framesSinceLaunch = 0;
+        float hookX = 0.0f;
+        bool pastHook = false;
+        double t = 0.0;
+        size_t next = 0;
+        while (t < kThrowLimit) {
+            if (!result.launched && pointer.framesLeft() == 0) {
+                if (next == swipes.size()) {
+                    rt.runFrames(30);  // the last swipe's release has had its effect
+                    t += 30 * kFrame;
+                    if (!pc.isBallSport) {
+                        break;  // no swipe started a throw
+                    }
+                } else {
+                    script(pointer, cam, game.lane.ball->transform().position(), swipes[next]);
+                    ++next;
+                    result.attempts = static_cast<int>(next);
+                }
+            }
+            rt.frame(kFrame);
+            t += kFrame;
+            const Vector3 p = game.lane.ball->transform().position();
+            if (pc.isBallSport && launchedAt < 0.0) {
+                launchedAt = t;
+                result.launched = true;
+                result.hooked = PlayControl::shootParam.angularAngle > 0.0f;
+            }
+            if (!result.launched) {
+                continue;
+            }
+            if (++framesSinceLaunch == 3) {
+                result.launchSpeed = glm::length(body->velocity());
+            }
+            if (result.hooked && !pastHook && p.z >= pc.curveAccPosZ) {
+                pastHook = true;
+                hookX = p.x;
+            }
+            if (result.secondsToPins == 0.0f && p.z >= kHeadPinRowZ) {
+                result.secondsToPins = static_cast<float>(t - launchedAt);
+                result.speedAtPins = glm::length(body->velocity());
+                if (pastHook) {
+                    result.sideways = p.x - hookX;
+                }
+            }
+            if (pc.isFinishedHitBall) {
+                result.ended = true;
+                break;
+            }
+        }
+        result.simulatedSeconds = t;
+        result.gutter = pc.isGutterBall;
+        for (GameObject* pin : pc.ballColumn) {
+            if (isPinDown(pin->transform())) {
+                ++result.pinsDown;
+            }
+        }
+        Input::detach();
+        PlayControl::isGameStarted = false;
+        PlayControl::isOverReseting = false;
+        PlayControl::isGiveupGame = false;
+        PlayControl::shootParam = {};
+    }
+    return result;
+}
+
+}  // namespace tenpin::app

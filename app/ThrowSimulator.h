@@ -1,0 +1,56 @@
+#pragma once
+// Headless throws on the real game scene: a scripted pointer presses on the ball, swipes up the
+// screen and lets go, through the same input path a player's finger takes; the game controller
+// launches the ball and real physics rolls it into a fresh rack. For `tenpin simulate` and the
+// throw benchmark.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tenpin {
+class PlayControl;
+}
+
+namespace tenpin::app {
+
+enum class SwipeKind { Straight, HookLeft, HookRight, Slow, Random };
+
+std::optional<SwipeKind> parseSwipeKind(const std::string& text);
+const char* swipeKindName(SwipeKind kind);
+
+// One swipe as the finger draws it: press on the ball, up the screen to an aim point 1.6 m ahead
+// on the lane, then on through it (straight) or bent sideways, and let go.
+struct SwipeShape {
+    float aimX = 0.0f;        // lane x offset of the aim point from the ball
+    int swipeFrames = 8;      // frames from the press to the aim point
+    float bendPixels = 0.0f;  // sideways bend after the aim point (+ right); 0 goes straight on
+    int bendFrames = 2;       // frames of the bend (or of the straight run-on)
+};
+
+SwipeShape swipeShapeFor(SwipeKind kind);
+
+struct ThrowResult {
+    int attempts = 0;          // swipes made until one started a throw (or all were made)
+    bool launched = false;     // a swipe started a throw
+    float launchSpeed = 0.0f;  // m/s once the launch force has acted
+    bool ended = false;        // the throw ended (pins settled or timed out) within the limit
+    bool hooked = false;
+    bool gutter = false;
+    int pinsDown = 0;            // by the pins' standing test
+    float speedAtPins = 0.0f;    // m/s when the ball reached the head pin's row
+    float secondsToPins = 0.0f;  // from the launch
+    float sideways = 0.0f;       // lane x travelled from the hook point to the pins (hooked only)
+    double simulatedSeconds = 0.0;
+};
+
+// One throw of the given kind at a fresh rack (the random kind draws its aim, pace and bend from
+// the process generator).
+ThrowResult simulateThrow(SwipeKind kind);
+// Swipes in turn at a fresh rack until one starts a throw, then the throw to its end.
+// `configure` may change the controller's scene values before the game starts.
+ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
+                          const std::function<void(PlayControl&)>& configure = {});
+
+}  // namespace tenpin::app

@@ -1,0 +1,67 @@
+#include "scene/GameScene.h"
+
+#include <memory>
+#include <string>
+
+#include "game/PlayControl.h"
+#include "lane/CleanerAnimation.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "ui/UICore.h"
+
+namespace tenpin::scene {
+
+namespace {
+
+// Clips by resource name and length; the generated sound files stand behind the names.
+PlayControl::ClipList clips(const std::string& stem, int count, float seconds) {
+    PlayControl::ClipList out;
+    for (int i = 1; i <= count; ++i) {
+        out.push_back(std::make_shared<AudioClip>(stem + std::to_string(i), seconds));
+    }
+    return out;
+}
+
+}  // namespace
+
+GameSceneObjects buildGameScene(Scene& scene) {
+    GameSceneObjects out;
+    out.lane = buildLane(scene);
+    const LaneObjects& lane = out.lane;
+
+    out.menu = lane.uiCanvas->addComponent<UICore>();
+    if (lane.ballCleaner->getComponent<CleanerAnimation>() == nullptr) {
+        lane.ballCleaner->addComponent<CleanerAnimation>();
+    }
+
+    PlayControl* pc = lane.ball->addComponent<PlayControl>();
+    pc->shootStartAudio = clips("Audio/Sound/shoot_", 2, 0.6f);
+    pc->ballRollAudio = clips("Audio/Sound/roll_", 2, 2.5f);
+    pc->ballHitStrikeAudio = clips("Audio/Sound/hit_strike_", 2, 2.0f);
+    pc->ballHitInHalfAudio = clips("Audio/Sound/hit_half_", 2, 1.6f);
+    pc->ballHitLowAudio = clips("Audio/Sound/hit_low_", 2, 1.2f);
+    for (int i = 1; i <= 4; ++i) {
+        pc->ballTexture.push_back(
+            std::make_shared<Texture>("Textures/Ball/ball_" + std::to_string(i), 512, 256));
+    }
+    pc->UICanvas = &lane.uiCanvas->transform();
+    pc->mainCam = lane.camera->getComponent<Camera>();
+    pc->endCamSportPos = LaneValues::endCamSportPos;
+    pc->ballReseter = lane.ballReseter;
+    pc->ballCleaner = lane.ballCleaner;
+    pc->pinsPos = lane.pinsPos;
+    pc->maxShootDirectionAngle = LaneValues::maxShootDirectionAngle;
+    pc->minShootDirectionAngle = LaneValues::minShootDirectionAngle;
+    out.control = pc;
+    return out;
+}
+
+void registerGameScene(Runtime& runtime) {
+    runtime.registerScene(kGameSceneIndex, "Game", {[](Scene& s) { buildGameScene(s); }});
+}
+
+}  // namespace tenpin::scene

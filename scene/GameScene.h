@@ -1,0 +1,28 @@
+#pragma once
+// The game scene: the lane's objects with the game's components attached and their scene
+// values set. Scene number 1; the loading scene opens first and loads it.
+#include "scene/LaneScene.h"
+
+namespace tenpin {
+
+class PlayControl;
+class Runtime;
+class Scene;
+class UICore;
+
+namespace scene {
+
+constexpr int kGameSceneIndex = 1;
+
+struct GameSceneObjects {
+    LaneObjects lane;
+    PlayControl* control = nullptr;
+    UICore* menu = nullptr;
+};
+
+GameSceneObjects buildGameScene(Scene& scene);
+// Registers the game scene under its number.
+void registerGameScene(Runtime& runtime);
+
+}  // namespace scene
+}  // namespace tenpin

@@ -1,0 +1,121 @@
+#include "scene/PinShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Mesh.h"
+#include "scene/SceneMeshes.h"
+
+namespace tenpin::scene {
+
+namespace {
+
+constexpr float kInch = 0.0254f;
+
+// The regulation profile, inches: height above the base and diameter. The crown above 13.5 in
+// is the head's sphere (radius 1.2735 in) closing at 15 in.
+constexpr float kProfileInches[][2] = {
+    {0.0f, 2.031f},  {0.75f, 2.828f},  {1.5f, 3.43f},    {2.25f, 3.906f},  {3.375f, 4.51f},
+    {4.5f, 4.766f},  {5.875f, 4.563f}, {7.25f, 3.703f},  {8.625f, 2.472f}, {9.375f, 1.965f},
+    {10.0f, 1.797f}, {10.875f, 1.87f}, {11.75f, 2.094f}, {12.5f, 2.406f},  {13.5f, 2.547f},
+    {14.0f, 2.488f}, {14.5f, 2.023f},  {14.8f, 1.37f},   {14.95f, 0.706f}, {15.0f, 0.0f}};
+
+// Where the hull sections meet, inches: the belly's widest ring, below and above the narrowing
+// and the neck. Between two of them the outline bulges outward, so their hulls stay close to it.
+constexpr float kSectionInches[] = {0.0f, 4.5f, 7.25f, 8.625f, 10.0f, 15.0f};
+
+}  // namespace
+
+const std::vector<PinRing>& pinOutline() {
+    static const std::vector<PinRing> outline = [] {
+        std::vector<PinRing> rings;
+        for (const auto& p : kProfileInches) {
+            rings.push_back({p[0] * kInch, 0.5f * p[1] * kInch});
+        }
+        return rings;
+    }();
+    return outline;
+}
+
+float pinRadiusAt(float height) {
+    const std::vector<PinRing>& rings = pinOutline();
+    if (height < 0.0f || height > rings.back().height) {
+        return 0.0f;
+    }
+    for (size_t i = 1; i < rings.size(); ++i) {
+        if (height <= rings[i].height) {
+            const PinRing& a = rings[i - 1];
+            const PinRing& b = rings[i];
+            const float t = (height - a.height) / (b.height - a.height);
+            return a.radius + (b.radius - a.radius) * t;
+        }
+    }
+    return 0.0f;
+}
+
+PinMassProperties pinMassProperties(float mass) {
+    // Thin discs of the outline, summed in double precision.
+    constexpr int kSlices = 4000;
+    const double h = pinOutline().back().height;
+    const double dy = h / kSlices;
+    double volume = 0.0, moment = 0.0, axial = 0.0, aboutBase = 0.0;
+    for (int i = 0; i < kSlices; ++i) {
+        const double y = (i + 0.5) * dy;
+        const double r = pinRadiusAt(static_cast<float>(y));
+        const double v = math::kPi * r * r * dy;
+        volume += v;
+        moment += v * y;
+        axial += 0.5 * v * r * r;
+        aboutBase += v * (0.25 * r * r + y * y);
+    }
+    const double density = mass / volume;
+    const double cy = moment / volume;
+    PinMassProperties out;
+    out.mass = mass;
+    out.centerOfMassHeight = static_cast<float>(cy);
+    const auto transverse = static_cast<float>(density * aboutBase - mass * cy * cy);
+    out.inertia = Vector3(transverse, static_cast<float>(density * axial), transverse);
+    return out;
+}
+
+std::vector<ShapePart> pinHullParts(float margin, int segments) {
+    const std::vector<PinRing>& rings = pinOutline();
+    const float top = rings.back().height;
+    std::vector<ShapePart> parts;
+    for (size_t s = 0; s + 1 < std::size(kSectionInches); ++s) {
+        const float from = kSectionInches[s] * kInch;
+        const float to = kSectionInches[s + 1] * kInch;
+        ShapePart part;
+        part.kind = ShapePart::Kind::ConvexHull;
+        part.margin = margin;
+        for (const PinRing& ring : rings) {
+            if (ring.height < from - 1e-6f || ring.height > to + 1e-6f) {
+                continue;
+            }
+            // Set in by the margin: the ends along the axis, the sides radially.
+            const float y = std::clamp(ring.height, margin, top - margin);
+            const float r = ring.radius - margin;
+            if (r <= 0.0f) {
+                part.points.emplace_back(0.0f, y, 0.0f);
+                continue;
+            }
+            for (int k = 0; k < segments; ++k) {
+                const float a =
+                    2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(segments);
+                part.points.emplace_back(r * std::cos(a), y, r * std::sin(a));
+            }
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+std::shared_ptr<Mesh> pinMesh(int segments) {
+    std::vector<Vector2> outline;
+    for (const PinRing& ring : pinOutline()) {
+        outline.emplace_back(ring.height, ring.radius);
+    }
+    return latheMesh("pin", outline, segments);
+}
+
+}  // namespace tenpin::scene

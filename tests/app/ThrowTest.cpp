@@ -1,0 +1,107 @@
+// Whole throws on the real game scene: scripted swipes through the input path, the game
+// controller's launch, and real physics into ten pins.
+#include <gtest/gtest.h>
+
+#include "app/ThrowSimulator.h"
+#include "game/PlayControl.h"
+#include "platform/core/Log.h"
+
+namespace tenpin::app {
+namespace {
+
+constexpr float kBallMass = 6.4f;
+constexpr float kStep = 0.02f;
+
+class ThrowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Log::setQuiet(true); }
+    void TearDown() override { Log::setQuiet(false); }
+};
+
+TEST_F(ThrowTest, StraightSwipeRollsAtBowlingSpeedAndKnocksDownPins) {
+    const ThrowResult r = simulateThrow(SwipeKind::Straight);
+    ASSERT_TRUE(r.launched);
+    EXPECT_FALSE(r.hooked);
+    EXPECT_FALSE(r.gutter);
+    EXPECT_NEAR(r.launchSpeed, 2350.0f * kStep / kBallMass, 0.05f);  // the full force
+    EXPECT_GE(r.speedAtPins, 6.0f);
+    EXPECT_LE(r.speedAtPins, 8.0f);
+    EXPECT_GE(r.secondsToPins, 2.2f);
+    EXPECT_LE(r.secondsToPins, 3.0f);
+    EXPECT_GE(r.pinsDown, 7);
+    EXPECT_TRUE(r.ended);
+}
+
+TEST_F(ThrowTest, SlowSwipeLaunchesWithTheMidpointForce) {
+    const ThrowResult r = simulateThrow(SwipeKind::Slow);
+    ASSERT_TRUE(r.launched);
+    EXPECT_NEAR(r.launchSpeed, 2175.0f * kStep / kBallMass, 0.05f);
+    EXPECT_TRUE(r.ended);
+}
+
+struct HookCase {
+    SwipeKind kind;
+    float sign;  // the side the ball moves to after the hook point
+};
+
+class HookTest : public ThrowTest, public ::testing::WithParamInterface<HookCase> {};
+
+TEST_P(HookTest, HookedSwipeCurvesToItsSide) {
+    const HookCase c = GetParam();
+    const ThrowResult r = simulateThrow(c.kind);
+    ASSERT_TRUE(r.launched);
+    ASSERT_TRUE(r.hooked);
+    EXPECT_FALSE(r.gutter);
+    EXPECT_GT(r.sideways * c.sign, 0.2f);
+    EXPECT_LT(r.sideways * c.sign, 0.6f);
+    EXPECT_TRUE(r.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, HookTest,
+                         ::testing::Values(HookCase{SwipeKind::HookLeft, -1.0f},
+                                           HookCase{SwipeKind::HookRight, 1.0f}));
+
+TEST_F(ThrowTest, SwipeOutsideTheAngleLimitsIsRejected) {
+    // A swipe straight up the screen is at 90 degrees: taken within the scene's limits, refused
+    // by limits that leave it out on either side.
+    const SwipeShape straight = swipeShapeFor(SwipeKind::Straight);
+    EXPECT_TRUE(simulateThrow({straight}).launched);
+    const ThrowResult tooLow = simulateThrow({straight}, [](PlayControl& pc) {
+        pc.minShootDirectionAngle = 95.0f;
+        pc.maxShootDirectionAngle = 125.0f;
+    });
+    EXPECT_FALSE(tooLow.launched);
+    const ThrowResult tooHigh = simulateThrow({straight}, [](PlayControl& pc) {
+        pc.minShootDirectionAngle = 55.0f;
+        pc.maxShootDirectionAngle = 85.0f;
+    });
+    EXPECT_FALSE(tooHigh.launched);
+}
+
+TEST_F(ThrowTest, GutterBallStaysInItsGutterAndItsThrowEnds) {
+    SwipeShape toTheGutter;
+    toTheGutter.aimX = 0.14f;
+    const ThrowResult r = simulateThrow({toTheGutter});
+    ASSERT_TRUE(r.launched);
+    EXPECT_TRUE(r.gutter);
+    EXPECT_EQ(r.pinsDown, 0);
+    EXPECT_TRUE(r.ended);
+}
+
+TEST_F(ThrowTest, LaunchFailingTheForwardTestLeavesTheGamePlayable) {
+    // With the least force at 2330 a full-force swipe must run within about 7 degrees of the
+    // lane's axis; this one runs at about 12 degrees, so it is not pushed. The next one throws.
+    SwipeShape angled;
+    angled.aimX = 0.36f;
+    ASSERT_TRUE(simulateThrow({angled}).launched);  // within the angle limits and the usual force
+    const SwipeShape straight = swipeShapeFor(SwipeKind::Straight);
+    const ThrowResult r =
+        simulateThrow({angled, straight}, [](PlayControl& pc) { pc.minShootForce = 2330.0f; });
+    EXPECT_EQ(r.attempts, 2);
+    ASSERT_TRUE(r.launched);
+    EXPECT_GE(r.pinsDown, 7);
+    EXPECT_TRUE(r.ended);
+}
+
+}  // namespace
+}  // namespace tenpin::app
