@@ -113,11 +113,12 @@ void buildSurfaces(Scene& scene) {
     mesh->name = "LaneArrows";
     const float board = (V::surfaceRightX - V::surfaceLeftX) / 39.0f;
     const float feet = 0.3048f;
+    const std::shared_ptr<Mesh> arrow = arrowMesh("arrow", 0.15f, 0.04f);
     for (int k = -3; k <= 3; ++k) {
         const float x = static_cast<float>(k) * 5.0f * board;
         const float z = (16.0f - 4.0f / 3.0f * static_cast<float>(std::abs(k))) * feet;
         const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (const Vector3& v : arrowMesh("arrow", 0.15f, 0.04f)->vertices) {
+        for (const Vector3& v : arrow->vertices) {
             mesh->vertices.push_back(v + Vector3(x, 0.0f, z - 0.15f));
         }
         mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
