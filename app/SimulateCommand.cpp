@@ -46,7 +46,12 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out) {
         if (r.hooked) {
             out << ", " << r.sideways << " m sideways after the hook point";
         }
-        out << (r.ended ? "" : ", did not end") << "\n";
+        if (!r.ended) {
+            out << ", did not end\n";
+        } else {
+            out << (r.timedOut ? ", pins still moving at " : ", settled at ") << r.secondsToEnd
+                << " s\n";
+        }
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -182,6 +182,8 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             }
             if (pc.isFinishedHitBall) {
                 result.ended = true;
+                result.timedOut = pc.reseterStartupTimer > pc.reseterStartupMaxTime;
+                result.secondsToEnd = static_cast<float>(t - launchedAt);
                 break;
             }
         }

@@ -32,10 +32,12 @@ struct SwipeShape {
 SwipeShape swipeShapeFor(SwipeKind kind);
 
 struct ThrowResult {
-    int attempts = 0;          // swipes made until one started a throw (or all were made)
-    bool launched = false;     // a swipe started a throw
-    float launchSpeed = 0.0f;  // m/s once the launch force has acted
-    bool ended = false;        // the throw ended (pins settled or timed out) within the limit
+    int attempts = 0;           // swipes made until one started a throw (or all were made)
+    bool launched = false;      // a swipe started a throw
+    float launchSpeed = 0.0f;   // m/s once the launch force has acted
+    bool ended = false;         // the throw ended (pins settled or timed out) within the limit
+    bool timedOut = false;      // it ended because pins kept moving past the settling limit
+    float secondsToEnd = 0.0f;  // from the launch to the end of the throw
     bool hooked = false;
     bool gutter = false;
     int pinsDown = 0;            // by the pins' standing test

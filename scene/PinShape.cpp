@@ -20,9 +20,11 @@ constexpr float kProfileInches[][2] = {
     {10.0f, 1.797f}, {10.875f, 1.87f}, {11.75f, 2.094f}, {12.5f, 2.406f},  {13.5f, 2.547f},
     {14.0f, 2.488f}, {14.5f, 2.023f},  {14.8f, 1.37f},   {14.95f, 0.706f}, {15.0f, 0.0f}};
 
-// Where the hull sections meet, inches: the belly's widest ring, below and above the narrowing
-// and the neck. Between two of them the outline bulges outward, so their hulls stay close to it.
-constexpr float kSectionInches[] = {0.0f, 4.5f, 7.25f, 8.625f, 10.0f, 15.0f};
+// Where the hull sections meet, inches: the neck. Below it the body (base, belly and the taper,
+// which bulges outward, so its hull follows it closely), above it the head. Two hulls keep the
+// neck's waist at a fraction of the cost of more sections: pin-on-pin contact is most of a
+// throw's physics.
+constexpr float kSectionInches[] = {0.0f, 10.0f, 15.0f};
 
 }  // namespace
 

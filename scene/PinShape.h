@@ -44,7 +44,7 @@ PinMassProperties pinMassProperties(float mass = PinDimensions::mass);
 // The collision shape in the pin's frame: one convex hull per section of the outline, the points
 // set in by `margin` so that the hull plus its margin is the regulation surface (the base lies
 // at height 0, not margin below it).
-std::vector<ShapePart> pinHullParts(float margin = PinDimensions::hullMargin, int segments = 12);
+std::vector<ShapePart> pinHullParts(float margin = PinDimensions::hullMargin, int segments = 10);
 
 // The pin's surface, lathed from the outline.
 std::shared_ptr<Mesh> pinMesh(int segments = 24);

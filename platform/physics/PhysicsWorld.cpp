@@ -34,6 +34,10 @@ Quaternion fromBt(const btQuaternion& q) {
 
 // Bullet's damping keeps (1 - d)^t of the speed after t seconds; a drag of k per second keeps
 // about e^(-k t).
+// The vertices of the hulls built so far, by their input points: a rack of ten pins computes
+// its hull once.
+using HullCache = std::map<std::vector<float>, std::vector<btVector3>>;
+
 btScalar dampingFor(float drag) {
     return static_cast<btScalar>(1.0 - std::exp(-double(drag)));
 }
@@ -93,6 +97,7 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, bool> touching;     // pairs touching in the last step
     std::map<PairKey, bool> touchingNow;  // pairs touching in this step so far
     std::vector<Touch> beginsNow;
+    HullCache hulls;
 
     Record& recordFor(GameObject& obj) {
         auto it = byObject.find(&obj);
@@ -133,7 +138,7 @@ struct PhysicsWorld::Impl {
 
 namespace {
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapePart& p) {
+std::unique_ptr<btCollisionShape> makeShape(const ShapePart& p, HullCache& hulls) {
     switch (p.kind) {
         case ShapePart::Kind::Box: {
             auto box = std::make_unique<btBoxShape>(toBt(p.halfExtents));
@@ -152,12 +157,28 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapePart& p) {
             return std::make_unique<btCapsuleShape>(p.radius, straight);
         }
         case ShapePart::Kind::ConvexHull: {
-            auto hull = std::make_unique<btConvexHullShape>();
+            std::vector<float> key;
+            key.reserve(p.points.size() * 3);
             for (const Vector3& v : p.points) {
-                hull->addPoint(toBt(v), false);
+                key.insert(key.end(), {v.x, v.y, v.z});
             }
-            // Only the hull's own vertices: the support search runs over every point.
-            hull->optimizeConvexHull();
+            auto cached = hulls.find(key);
+            if (cached == hulls.end()) {
+                // Only the hull's own vertices: the support search runs over every point.
+                btConvexHullShape scratch;
+                for (const Vector3& v : p.points) {
+                    scratch.addPoint(toBt(v), false);
+                }
+                scratch.optimizeConvexHull();
+                std::vector<btVector3> vertices(
+                    scratch.getUnscaledPoints(),
+                    scratch.getUnscaledPoints() + scratch.getNumPoints());
+                cached = hulls.emplace(std::move(key), std::move(vertices)).first;
+            }
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const btVector3& v : cached->second) {
+                hull->addPoint(v, false);
+            }
             hull->recalcLocalAabb();
             hull->setMargin(p.margin);
             return hull;
@@ -179,6 +200,7 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
         settings_.substeps = 1;
     }
     impl_->world.setGravity(toBt(settings_.gravity));
+    gDeactivationTime = settings_.sleepDelay;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -363,14 +385,24 @@ void PhysicsWorld::syncNow() {
                 parts.insert(parts.end(), ps.begin(), ps.end());
             }
             r.centerOfMass = r.rigidbody != nullptr ? r.rigidbody->centerOfMass() : Vector3(0.0f);
-            if (parts.size() == 1 && isIdentity(parts[0]) && r.centerOfMass == Vector3(0.0f)) {
-                r.shapes.push_back(makeShape(parts[0]));
+            if (parts.size() == 1 && parts[0].kind == ShapePart::Kind::ConvexHull) {
+                // A lone hull is moved into the body's frame point by point: no compound.
+                ShapePart hull = parts[0];
+                for (Vector3& v : hull.points) {
+                    v = hull.position + hull.rotation * v - r.centerOfMass;
+                }
+                hull.position = Vector3(0.0f);
+                hull.rotation = math::identity();
+                r.shapes.push_back(makeShape(hull, im.hulls));
+            } else if (parts.size() == 1 && isIdentity(parts[0]) &&
+                       r.centerOfMass == Vector3(0.0f)) {
+                r.shapes.push_back(makeShape(parts[0], im.hulls));
             } else if (parts.empty() && r.centerOfMass == Vector3(0.0f)) {
                 r.shapes.push_back(std::make_unique<btEmptyShape>());
             } else {
                 auto compound = std::make_unique<btCompoundShape>();
                 for (const ShapePart& p : parts) {
-                    r.shapes.push_back(makeShape(p));
+                    r.shapes.push_back(makeShape(p, im.hulls));
                     btTransform local(toBt(p.rotation), toBt(p.position - r.centerOfMass));
                     compound->addChildShape(local, r.shapes.back().get());
                 }
@@ -389,8 +421,8 @@ void PhysicsWorld::syncNow() {
             r.body = std::make_unique<btRigidBody>(info);
             btRigidBody& b = *r.body;
             b.setUserPointer(&r);
-            // About the reference engine's sleep energy (0.005 per kg); Bullet's 0.8 m/s would stop
-            // a rolling pin.
+            // About the reference engine's sleep energy (0.005 J per kg); Bullet's 0.8 m/s would
+            // stop a rolling pin.
             b.setSleepingThresholds(0.1f, 0.2f);
             if (r.rigidbody != nullptr) {
                 setKinematicFlags(b, r.rigidbody->isKinematic());

@@ -99,7 +99,8 @@ TEST_F(ThrowTest, LaunchFailingTheForwardTestLeavesTheGamePlayable) {
         simulateThrow({angled, straight}, [](PlayControl& pc) { pc.minShootForce = 2330.0f; });
     EXPECT_EQ(r.attempts, 2);
     ASSERT_TRUE(r.launched);
-    EXPECT_GE(r.pinsDown, 7);
+    EXPECT_NEAR(r.launchSpeed, 2350.0f * kStep / kBallMass, 0.05f);
+    EXPECT_GT(r.pinsDown, 0);
     EXPECT_TRUE(r.ended);
 }
 

@@ -724,7 +724,7 @@ TEST(PinShape, FollowsTheRegulationOutlineAndMass) {
 TEST(PinShape, HullsPlusTheirMarginCoverTheOutlineAndNoMore) {
     const float margin = 0.002f;
     const std::vector<ShapePart> parts = pinHullParts(margin);
-    ASSERT_GE(parts.size(), 3u);
+    ASSERT_GE(parts.size(), 2u);  // the body and the head, so the neck keeps its waist
     float low = 1.0f, high = -1.0f, widest = 0.0f;
     for (const ShapePart& part : parts) {
         EXPECT_EQ(part.kind, ShapePart::Kind::ConvexHull);
