@@ -1,5 +1,6 @@
 #include "app/ThrowSimulator.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "game/PlayControl.h"
@@ -128,6 +129,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         }
         rt.runFrames(1);  // start-up
 
+        const auto wallStart = std::chrono::steady_clock::now();
         PlayControl::playerInfo = {"You"};
         pc.initGame(PlayControl::playerInfo);
         PlayControl::isGameStarted = true;
@@ -188,6 +190,8 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             }
         }
         result.simulatedSeconds = t;
+        result.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.gutter = pc.isGutterBall;
         for (GameObject* pin : pc.ballColumn) {
             if (isPinDown(pin->transform())) {

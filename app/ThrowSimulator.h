@@ -45,6 +45,7 @@ struct ThrowResult {
     float secondsToPins = 0.0f;  // from the launch
     float sideways = 0.0f;       // lane x travelled from the hook point to the pins (hooked only)
     double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;  // real time the throw's frames took (the scene's build excluded)
 };
 
 // One throw of the given kind at a fresh rack (the random kind draws its aim, pace and bend from

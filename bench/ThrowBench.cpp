@@ -1,8 +1,7 @@
-// Headless throws on the game scene against real time: a straight full-speed swipe at a fresh
-// rack, from the press until the pins have settled.
+// Headless throws on the game scene against real time: each iteration throws the four fixed
+// swipes (straight, hook left, hook right, slow) at fresh racks, from the press until the pins
+// have settled (building the scene is not part of a throw).
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 #include "app/ThrowSimulator.h"
 #include "bench/BenchMain.h"
@@ -15,12 +14,14 @@ void BM_HeadlessThrow(benchmark::State& state) {
     double simulated = 0.0;
     double wall = 0.0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const tenpin::app::ThrowResult r =
-            tenpin::app::simulateThrow(tenpin::app::SwipeKind::Straight);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        simulated += r.simulatedSeconds;
-        benchmark::DoNotOptimize(r.pinsDown);
+        using tenpin::app::SwipeKind;
+        for (SwipeKind kind :
+             {SwipeKind::Straight, SwipeKind::HookLeft, SwipeKind::HookRight, SwipeKind::Slow}) {
+            const tenpin::app::ThrowResult r = tenpin::app::simulateThrow(kind);
+            wall += r.wallSeconds;
+            simulated += r.simulatedSeconds;
+            benchmark::DoNotOptimize(r.pinsDown);
+        }
     }
     state.counters["simulated_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
 }

@@ -93,7 +93,7 @@ class CapsuleCollider : public Collider {
 };
 
 // The convex hull of a point cloud, with a small margin (Bullet's default would grow the shape
-// by 4 cm on every side).
+// by 4 cm on every side). Margins under half a millimetre are used as half a millimetre.
 class ConvexHullCollider : public Collider {
   public:
     const std::vector<Vector3>& points() const { return points_; }

@@ -180,7 +180,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapePart& p, HullCache& hulls
                 hull->addPoint(v, false);
             }
             hull->recalcLocalAabb();
-            hull->setMargin(p.margin);
+            // Bullet's casts and contacts need some skin: half a millimetre at the least.
+            hull->setMargin(std::max(p.margin, 0.0005f));
             return hull;
         }
     }
@@ -388,8 +389,8 @@ void PhysicsWorld::syncNow() {
             if (parts.size() == 1 && parts[0].kind == ShapePart::Kind::ConvexHull) {
                 // A lone hull is moved into the body's frame point by point: no compound.
                 ShapePart hull = parts[0];
-                for (Vector3& v : hull.points) {
-                    v = hull.position + hull.rotation * v - r.centerOfMass;
+                for (Vector3& point : hull.points) {
+                    point = hull.position + hull.rotation * point - r.centerOfMass;
                 }
                 hull.position = Vector3(0.0f);
                 hull.rotation = math::identity();

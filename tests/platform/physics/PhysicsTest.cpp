@@ -300,6 +300,29 @@ TEST_F(PhysicsTest, RaycastReportsTheObjectAndSeesMovesMadeSinceTheStep) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST_F(PhysicsTest, HullsOfDifferentPointsKeepTheirOwnShapes) {
+    // Two cubes as hulls, 0.2 m and 0.4 m wide, and a second 0.2 m one: each ray meets its own
+    // cube's top, whatever the others are made of.
+    auto cube = [](float half) {
+        std::vector<Vector3> points;
+        for (int i = 0; i < 8; ++i) {
+            points.emplace_back(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half);
+        }
+        return points;
+    };
+    const float halves[] = {0.1f, 0.2f, 0.1f};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = scene.createObject("cube " + std::to_string(i));
+        o.transform().setPosition(Vector3(static_cast<float>(i), 1.0f, 0.0f));
+        o.addComponent<ConvexHullCollider>()->setPoints(cube(halves[i]), 0.002f);
+    }
+    for (int i = 0; i < 3; ++i) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(Ray{{static_cast<float>(i), 3.0f, 0.0f}, {0, -1, 0}}, hit));
+        EXPECT_NEAR(hit.point.y, 1.0f + halves[i] + 0.002f, 1e-4f) << i;  // the margin's skin
+    }
+}
+
 TEST_F(PhysicsTest, NonFiniteValuesAreRefusedAndNeverReachBullet) {
     floor();
     GameObject& b = ball(Vector3(0.0f, 0.108f, 0.0f));
