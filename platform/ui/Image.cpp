@@ -1,0 +1,23 @@
+#include "platform/ui/Image.h"
+
+#include "platform/ui/Refusal.h"
+
+namespace tenpin {
+
+void Image::setColor(const Vector4& rgba) {
+    if (!ui::isFinite(rgba)) {
+        ui::logRefusal(*this, "Image", "a colour that is not finite");
+        return;
+    }
+    color_ = ui::clampColor(rgba);
+}
+
+void Image::setFillAmount(float share) {
+    if (!math::isFinite(share)) {
+        ui::logRefusal(*this, "Image", "a fill amount that is not finite");
+        return;
+    }
+    fillAmount_ = math::clamp01(share);
+}
+
+}  // namespace tenpin
