@@ -12,6 +12,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -19,18 +20,8 @@ namespace tenpin {
 
 namespace {
 
-btVector3 toBt(const Vector3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-Vector3 fromBt(const btVector3& v) {
-    return Vector3(v.x(), v.y(), v.z());
-}
-btQuaternion toBt(const Quaternion& q) {
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-Quaternion fromBt(const btQuaternion& q) {
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
-}
+using bullet::fromBt;
+using bullet::toBt;
 
 // Bullet's damping keeps (1 - d)^t of the speed after t seconds; a drag of k per second keeps
 // about e^(-k t).

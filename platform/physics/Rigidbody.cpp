@@ -7,20 +7,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tenpin {
 
-namespace {
-
-btVector3 toBt(const Vector3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-Vector3 fromBt(const btVector3& v) {
-    return Vector3(v.x(), v.y(), v.z());
-}
-
-}  // namespace
+using bullet::fromBt;
+using bullet::toBt;
 
 Rigidbody::~Rigidbody() {
     if (body_ != nullptr) {
