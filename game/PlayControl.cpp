@@ -208,8 +208,6 @@ void PlayControl::generateAIRivalLevel() {}
 void PlayControl::matchAIRivalLevel(int /*userAverageScore*/) {}
 void PlayControl::triggerBallReseter() {}
 void PlayControl::triggerResetBall() {}
-void PlayControl::checkBallColumn() {}
-void PlayControl::resetAllBallColumn() {}
 void PlayControl::setScore(bool /*leftRound*/, int /*roundScore*/) {}
 void PlayControl::playerTurnAround() {}
 void PlayControl::refreshScoreText() {}

@@ -225,6 +225,8 @@ class PlayControl : public Component {
     void putRandomBallTexture();
     void playRandomClip(const ClipList& clips);
     void rejectLaunch();
+    // Lights or darkens the pin diagram's light "indicator_" + the pin's number text.
+    void setPinLight(const std::string& numberText, bool lit);
 };
 
 }  // namespace tenpin

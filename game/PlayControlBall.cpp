@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/PlayControl.h"
+#include "lane/PinStanding.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -157,24 +158,13 @@ void PlayControl::playFirstHitSound(GameObject& pin) {
         return;
     }
     ballAudioEffect->setLoop(false);
-    const std::string& name = pin.name();
     // The pin's number is the second part of its name split at "_" ("column_7", "column_7_lod").
-    const size_t bar = name.find('_');
-    int n = 0;
-    try {
-        size_t used = 0;
-        // (a count past the end of the name takes the rest of it)
-        const size_t end = bar == std::string::npos ? bar : name.find('_', bar + 1);
-        const std::string digits =
-            bar == std::string::npos ? "" : name.substr(bar + 1, end - bar - 1);
-        n = std::stoi(digits, &used);
-        if (used != digits.size()) {
-            throw std::invalid_argument(name);
-        }
-    } catch (const std::exception&) {
-        Log::error("PlayControl: the pin \"" + name + "\" has no number after its \"_\"");
+    const std::optional<int> number = pinNumber(pin.name());
+    if (!number) {
+        Log::error("PlayControl: the pin \"" + pin.name() + "\" has no number after its \"_\"");
         return;
     }
+    const int n = *number;
     const size_t L = leftBallColumn.size();
     const ClipList* set = nullptr;
     if (n <= 3) {

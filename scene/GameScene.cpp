@@ -33,6 +33,7 @@ GameSceneObjects buildGameScene(Scene& scene) {
     out.lane = buildLane(scene);
     const LaneObjects& lane = out.lane;
 
+    out.ui = buildInterface(scene, *lane.uiCanvas);
     out.menu = lane.uiCanvas->addComponent<UICore>();
     if (lane.ballCleaner->getComponent<CleanerAnimation>() == nullptr) {
         lane.ballCleaner->addComponent<CleanerAnimation>();
@@ -54,6 +55,8 @@ GameSceneObjects buildGameScene(Scene& scene) {
     pc->ballReseter = lane.ballReseter;
     pc->ballCleaner = lane.ballCleaner;
     pc->pinsPos = lane.pinsPos;
+    pc->hitIndicator = out.ui.hitIndicator;
+    pc->ScorePanel = out.ui.scorePanel;
     pc->maxShootDirectionAngle = LaneValues::maxShootDirectionAngle;
     pc->minShootDirectionAngle = LaneValues::minShootDirectionAngle;
     out.control = pc;

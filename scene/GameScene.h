@@ -1,6 +1,7 @@
 #pragma once
 // The game scene: the lane's objects with the game's components attached and their scene
 // values set. Scene number 1; the loading scene opens first and loads it.
+#include "scene/InterfaceScene.h"
 #include "scene/LaneScene.h"
 
 namespace tenpin {
@@ -16,6 +17,7 @@ constexpr int kGameSceneIndex = 1;
 
 struct GameSceneObjects {
     LaneObjects lane;
+    InterfaceObjects ui;
     PlayControl* control = nullptr;
     UICore* menu = nullptr;
 };

@@ -44,6 +44,8 @@ class PlayControlProbe {
     static void resetBallPos(PlayControl& pc, Vector3 at) { pc.resetBallPos(at); }
     static std::vector<Vector2>& touchedPoint(PlayControl& pc) { return pc.touchedPoint; }
     static float& angularVelocity(PlayControl& pc) { return pc.angularVelocity; }
+    static void checkBallColumn(PlayControl& pc) { pc.checkBallColumn(); }
+    static void resetAllBallColumn(PlayControl& pc) { pc.resetAllBallColumn(); }
 };
 
 namespace test {
