@@ -23,7 +23,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kThrowLimit = 30.0;  // simulated seconds before a throw is given up
 constexpr float kLaneTop = 0.12f;
-constexpr float kHeadPinRowZ = 10.9f;  // just before the ball meets the head pin
+constexpr float kHeadPinRowZ = 10.9f;
+constexpr float kDeckEndZ = 12.25f;  // just before the ball meets the head pin
 
 Vector2 pixelOf(const Camera& cam, const Vector3& world) {
     const Vector3 s = cam.worldToScreenPoint(world);
@@ -114,7 +115,7 @@ void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
 }  // namespace
 
 ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
-                          const std::function<void(PlayControl&)>& configure) {
+                          const std::function<void(PlayControl&)>& configure, bool untilBallBack) {
     ThrowResult result;
     {
         Runtime rt;
@@ -197,6 +198,29 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             if (isPinDown(pin->transform())) {
                 ++result.pinsDown;
             }
+        }
+        if (untilBallBack && result.ended) {
+            const double endedAt = t;
+            bool returning = false;
+            while (t - endedAt < kThrowLimit) {
+                rt.frame(kFrame);
+                t += kFrame;
+                returning = returning || pc.isResetingBall;
+                if (returning && !pc.isResetingBall) {
+                    result.ballBack = true;
+                    result.secondsToBack = static_cast<float>(t - endedAt);
+                    break;
+                }
+            }
+            for (GameObject* pin : pc.ballColumn) {
+                const Vector3 p = pin->transform().position();
+                if (!isPinDown(pin->transform())) {
+                    ++result.pinsStandingAfter;
+                } else if (p.y > kLaneTop - 0.01f && p.z < kDeckEndZ) {
+                    ++result.debrisAfter;
+                }
+            }
+            result.simulatedSeconds = t;
         }
         Input::detach();
         PlayControl::isGameStarted = false;

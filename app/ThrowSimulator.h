@@ -46,6 +46,11 @@ struct ThrowResult {
     float sideways = 0.0f;       // lane x travelled from the hook point to the pins (hooked only)
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;  // real time the throw's frames took (the scene's build excluded)
+    // With `untilBallBack`: the lane machinery's cycle after the throw.
+    bool ballBack = false;       // the ball was put back and the camera came home
+    float secondsToBack = 0.0f;  // from the end of the throw
+    int pinsStandingAfter = 0;   // pins standing on the deck once the ball is back
+    int debrisAfter = 0;         // fallen pins still lying on the lane or the deck then
 };
 
 // One throw of the given kind at a fresh rack (the random kind draws its aim, pace and bend from
@@ -53,7 +58,10 @@ struct ThrowResult {
 ThrowResult simulateThrow(SwipeKind kind);
 // Swipes in turn at a fresh rack until one starts a throw, then the throw to its end.
 // `configure` may change the controller's scene values before the game starts.
+// With `untilBallBack` it goes on after the throw until the pinsetter and the sweeper have
+// done their cycle and the ball is back on the approach.
 ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
-                          const std::function<void(PlayControl&)>& configure = {});
+                          const std::function<void(PlayControl&)>& configure = {},
+                          bool untilBallBack = false);
 
 }  // namespace tenpin::app

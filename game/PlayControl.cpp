@@ -202,12 +202,9 @@ void PlayControl::playRandomClip(const ClipList& clips) {
 
 // ---- branches of the lane machinery, the scoring, the turns and the rival --------------------
 
-void PlayControl::sweeperBranch() {}
 void PlayControl::aiApproachBranch() {}
 void PlayControl::generateAIRivalLevel() {}
 void PlayControl::matchAIRivalLevel(int /*userAverageScore*/) {}
-void PlayControl::triggerBallReseter() {}
-void PlayControl::triggerResetBall() {}
 void PlayControl::setScore(bool /*leftRound*/, int /*roundScore*/) {}
 void PlayControl::playerTurnAround() {}
 void PlayControl::refreshScoreText() {}

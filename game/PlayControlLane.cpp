@@ -6,8 +6,10 @@
 #include "lane/PinStanding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -16,6 +18,19 @@ namespace {
 
 // The rack's height above the lane in the pins' frame, before the pinsetter lowers it.
 constexpr float kRackHeight = 0.6495f;
+// The pinsetter's travel, in its local height.
+constexpr float kReseterTop = -0.35f;
+constexpr float kReseterBottom = -0.9f;
+
+float clamp01(float t) {
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
+
+void makeKinematic(GameObject* pin, bool kinematic) {
+    if (auto* body = pin->getComponent<Rigidbody>()) {
+        body->setIsKinematic(kinematic);
+    }
+}
 
 GameObject* childNamed(GameObject* parent, const std::string& name) {
     if (parent == nullptr) {
@@ -98,6 +113,162 @@ void PlayControl::resetAllBallColumn() {
     }
     roundFirstNum = 0;
     isResetAllColumn = true;
+}
+
+// ---- the pinsetter and the ball return -------------------------------------------------------
+
+void PlayControl::triggerBallReseter() {
+    if (!isFinishedHitBall || isCleanerWorking || ballReseter == nullptr) {
+        return;
+    }
+    const float dt = Time::deltaTime();
+    reseterStartupTime -= dt;
+    isReseterFinishedWorking = false;
+    Transform& setter = ballReseter->transform();
+    const float y = setter.localPosition().y;
+    const Vector3 travel(0.0f, 0.0f, reseterWorkSpeed * dt);  // along its own axis
+    const Vector3 carry(0.0f, reseterWorkSpeed * dt, 0.0f);   // along a pin's own axis
+
+    if (reseterWorkDirection == 0) {
+        if (reseterStartupTime > 0.0f) {
+            return;  // the pause counts down
+        }
+        if (y > kReseterBottom) {
+            setter.translate(-travel);
+            if (reseterWorkStep == 2) {
+                // Down with the standing pins, or with the fresh rack.
+                if (!leftBallColumn.empty()) {
+                    for (GameObject* pin : leftBallColumn) {
+                        makeKinematic(pin, true);
+                        pin->transform().translate(-carry);
+                    }
+                } else {
+                    for (size_t i = 0; i < std::min<size_t>(ballColumn.size(), 10); ++i) {
+                        ballColumn[i]->transform().translate(-carry);
+                    }
+                }
+            }
+            return;
+        }
+        reseterWorkDirection = 1;
+        reseterStartupTime = 1.0f;
+        return;
+    }
+
+    if (reseterStartupTime > 0.0f) {
+        return;
+    }
+    if (y < kReseterTop) {
+        setter.translate(travel);
+        if (reseterWorkStep == 1) {
+            for (GameObject* pin : leftBallColumn) {  // the standing pins rise with it
+                makeKinematic(pin, true);
+                pin->transform().translate(carry);
+            }
+        } else {
+            for (size_t i = 0; i < std::min<size_t>(ballColumn.size(), 10); ++i) {
+                makeKinematic(ballColumn[i], false);  // released as it rises
+            }
+        }
+        return;
+    }
+
+    reseterStartupTime = 1.0f;
+    reseterWorkDirection = 0;
+    if (reseterWorkStep == 1) {
+        // End of the first half: sweep, and square the standing pins on their spots.
+        isCleanerWorking = true;
+        if (cleanerAnimator != nullptr) {
+            cleanerAnimator->clean = true;
+        }
+        const size_t count = std::min(leftBallColumnIdx.size(), leftBallColumn.size());
+        for (size_t i = 0; i < count; ++i) {
+            GameObject* marker = childNamed(pinsPos, "pin_" + std::to_string(leftBallColumnIdx[i]));
+            if (marker == nullptr) {
+                continue;
+            }
+            Transform& t = leftBallColumn[i]->transform();
+            const Vector3 spot = marker->transform().localPosition();
+            t.setLocalPosition(Vector3(spot.x, t.localPosition().y, spot.z));
+            t.setLocalRotation(marker->transform().localRotation());
+        }
+        return;
+    }
+    // End of the cycle.
+    isBallSport = false;
+    isFinishedHitBall = false;
+    reseterWorkStep = 1;
+    isReseterFinishedWorking = true;
+    resetBallPos(kBallStart);
+    isResetingBall = true;
+    isResetAllColumn = false;
+    isGiveupGame = false;
+    if (!isLeftRound) {
+        leftBallColumn.clear();
+    }
+    if (isGameStarted && UICanvas != nullptr) {
+        if (GameObject* waiting = childNamed(&UICanvas->gameObject(), "WaitingReadyInfo")) {
+            waiting->setActive(true);
+        }
+    }
+}
+
+void PlayControl::triggerResetBall() {
+    if (mainCam == nullptr) {
+        return;
+    }
+    Transform& cam = mainCam->transform();
+    if (glm::distance(cam.position(), mainCamStartPos) < 0.001f) {
+        if (bodyRig != nullptr) {
+            bodyRig->setIsKinematic(false);
+        }
+        isResetingBall = false;
+        isOverReseting = false;
+        resetCamTimer = 0.0f;
+        CamSportSpeed = 1.4f;
+        isFinishedCheckBallColumn = false;
+        if (curPlayerIdx >= 1 && playerInfo.size() >= 2) {
+            execAIShoot();
+        }
+        if (UICanvas != nullptr) {
+            if (GameObject* waiting = childNamed(&UICanvas->gameObject(), "WaitingReadyInfo")) {
+                waiting->setActive(false);
+            }
+        }
+        return;
+    }
+    resetCamTimer += resetCamSpeed * Time::deltaTime();
+    const Vector3 from = cam.localPosition();
+    Vector3 to = from + (mainCamStartPos - from) * clamp01(resetCamTimer);
+    if (glm::distance(to, mainCamStartPos) < 0.008f) {
+        to = mainCamStartPos;
+    }
+    cam.setLocalPosition(to);
+}
+
+// ---- the sweeper branch ------------------------------------------------------------------------
+
+void PlayControl::sweeperBranch() {
+    if (cleanerAnimator == nullptr || cleanerAnimator->AnimationState != 4) {
+        return;
+    }
+    isCleanerWorking = false;
+    cleanerAnimator->clearCheck();
+    const auto slots = curPlayerIdx < static_cast<int>(playerInfo.size())
+                           ? RoundScoreData.find(playerInfo[static_cast<size_t>(curPlayerIdx)])
+                           : RoundScoreData.end();
+    const bool gameComplete = slots != RoundScoreData.end() && slots->second.size() == 21;
+    if (isLeftRound || gameComplete || isGiveupGame) {
+        resetAllBallColumn();
+        isLeftRound = false;
+        leftBallColumn.clear();
+    } else if (leftBallColumn.empty()) {
+        resetAllBallColumn();  // a strike at a full rack
+    }
+    if (!isLeftRound && !leftBallColumn.empty()) {
+        isLeftRound = true;  // the next throw is at the pins left standing
+    }
+    reseterWorkStep += 1;
 }
 
 }  // namespace tenpin

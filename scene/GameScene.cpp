@@ -5,6 +5,7 @@
 
 #include "game/PlayControl.h"
 #include "lane/CleanerAnimation.h"
+#include "lane/CollinsionEvent.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -35,8 +36,15 @@ GameSceneObjects buildGameScene(Scene& scene) {
 
     out.ui = buildInterface(scene, *lane.uiCanvas);
     out.menu = lane.uiCanvas->addComponent<UICore>();
-    if (lane.ballCleaner->getComponent<CleanerAnimation>() == nullptr) {
-        lane.ballCleaner->addComponent<CleanerAnimation>();
+    auto* sweeper = lane.ballCleaner->getComponent<CleanerAnimation>();
+    if (sweeper == nullptr) {
+        sweeper = lane.ballCleaner->addComponent<CleanerAnimation>();
+    }
+    // Just past the deck: farther, the bar would rush through the pit and crush the pins.
+    sweeper->cleanZ = LaneValues::cleanZ;
+    lane.floorGround->addComponent<CollinsionEvent>();
+    if (Transform* bar = lane.ballCleaner->transform().find("CleanerBar")) {
+        bar->gameObject().addComponent<CollinsionEvent>()->cleaner = lane.ballCleaner;
     }
 
     PlayControl* pc = lane.ball->addComponent<PlayControl>();

@@ -106,3 +106,30 @@ TEST_F(ThrowTest, LaunchFailingTheForwardTestLeavesTheGamePlayable) {
 
 }  // namespace
 }  // namespace tenpin::app
+
+namespace tenpin::app {
+namespace {
+
+class LaneCycleTest : public ::testing::TestWithParam<SwipeKind> {};
+
+TEST_P(LaneCycleTest, AfterTheThrowThePinsetterAndSweeperWorkAndTheBallComesBack) {
+    Log::setQuiet(true);
+    const ThrowResult r = simulateThrow({swipeShapeFor(GetParam())}, {}, true);
+    Log::setQuiet(false);
+    ASSERT_TRUE(r.ended);
+    EXPECT_TRUE(r.ballBack);
+    // The pins the throw left standing are set down again (after a strike a fresh rack of ten),
+    // and the fallen ones are off the deck: swept into the pit or parked under it.
+    EXPECT_EQ(r.pinsStandingAfter, r.pinsDown == 10 ? 10 : 10 - r.pinsDown);
+    EXPECT_EQ(r.debrisAfter, 0);
+    // Two pauses and two trips of the pinsetter per half, the sweep, the camera's return.
+    EXPECT_GT(r.secondsToBack, 8.0f);
+    EXPECT_LT(r.secondsToBack, 20.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swipes, LaneCycleTest,
+                         ::testing::Values(SwipeKind::Straight, SwipeKind::HookLeft,
+                                           SwipeKind::HookRight, SwipeKind::Slow));
+
+}  // namespace
+}  // namespace tenpin::app

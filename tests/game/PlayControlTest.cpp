@@ -135,6 +135,10 @@ TEST_P(FrameRoutineIdle, IgnoresThePointer) {
     startGame();
     PlayControl::isGameStarted = c.started;
     pc->isResetingBall = c.resetting;
+    if (c.resetting) {
+        // The camera is on its way home: the return lasts beyond the swipe.
+        pc->mainCam->transform().setPosition(kCameraHome + Vector3(0.0f, 0.0f, 8.0f));
+    }
     PlayControl::isOverReseting = c.overResetting;
     PlayControl::isGiveupGame = c.givingUp;
     pointer.press(ballPixel()).moveTo(px(kStart.x, -4.6f), 8).release();
