@@ -227,6 +227,8 @@ class PlayControl : public Component {
     void rejectLaunch();
     // Lights or darkens the pin diagram's light "indicator_" + the pin's number text.
     void setPinLight(const std::string& numberText, bool lit);
+    // Writes and shows a cell of the score sheet.
+    void writeCell(const std::string& cell, const std::string& text);
 };
 
 }  // namespace tenpin

@@ -46,6 +46,9 @@ class PlayControlProbe {
     static float& angularVelocity(PlayControl& pc) { return pc.angularVelocity; }
     static void checkBallColumn(PlayControl& pc) { pc.checkBallColumn(); }
     static void resetAllBallColumn(PlayControl& pc) { pc.resetAllBallColumn(); }
+    static void setScore(PlayControl& pc, bool leftRound, int pins) {
+        pc.setScore(leftRound, pins);
+    }
 };
 
 namespace test {
