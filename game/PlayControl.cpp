@@ -205,9 +205,6 @@ void PlayControl::playRandomClip(const ClipList& clips) {
 void PlayControl::aiApproachBranch() {}
 void PlayControl::generateAIRivalLevel() {}
 void PlayControl::matchAIRivalLevel(int /*userAverageScore*/) {}
-void PlayControl::playerTurnAround() {}
-void PlayControl::refreshScoreText() {}
-void PlayControl::clearScorePanel(bool /*isInit*/) {}
 void PlayControl::execAIShoot() {}
 
 }  // namespace tenpin

@@ -229,6 +229,10 @@ class PlayControl : public Component {
     void setPinLight(const std::string& numberText, bool lit);
     // Writes and shows a cell of the score sheet.
     void writeCell(const std::string& cell, const std::string& text);
+    // Sets a cell's text and leaves its activation as it is.
+    void setCellText(const std::string& cell, const std::string& text);
+    // Shows entry `index` of playerInfo on the sheet's name label.
+    void showPlayerName(size_t index);
 };
 
 }  // namespace tenpin

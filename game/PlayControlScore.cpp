@@ -37,6 +37,20 @@ void PlayControl::writeCell(const std::string& cell, const std::string& text) {
     Log::error("PlayControl: the score sheet has no cell \"" + cell + "\"");
 }
 
+void PlayControl::setCellText(const std::string& cell, const std::string& text) {
+    if (ScorePanel == nullptr) {
+        return;
+    }
+    for (Transform* c : ScorePanel->transform().children()) {
+        if (c->gameObject().name() == cell) {
+            if (auto* label = c->gameObject().getComponent<Text>()) {
+                label->setText(text);
+            }
+            return;
+        }
+    }
+}
+
 void PlayControl::setScore(bool leftRound, int roundScore) {
     if (curPlayerIdx < 0 || curPlayerIdx >= static_cast<int>(playerInfo.size())) {
         return;

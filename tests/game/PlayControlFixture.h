@@ -49,6 +49,7 @@ class PlayControlProbe {
     static void setScore(PlayControl& pc, bool leftRound, int pins) {
         pc.setScore(leftRound, pins);
     }
+    static void playerTurnAround(PlayControl& pc) { pc.playerTurnAround(); }
 };
 
 namespace test {

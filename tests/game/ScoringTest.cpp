@@ -213,3 +213,132 @@ TEST_F(Scoring, TheRivalsThrowsLeaveTheUsersRunAndStatisticsAlone) {
 
 }  // namespace
 }  // namespace tenpin
+
+namespace tenpin {
+namespace {
+
+// Turns: the score sheet fixture, with the throws handed over by the lane as the pin check and
+// the ball's reset would.
+class Turns : public Scoring {
+  protected:
+    Turns() {
+        UICore::UICanvas = &ui.scorePanel->transform().parent()->gameObject().transform();
+        PlayControl::isGameStarted = true;
+        PlayControl::isOverReseting = false;
+        DataController::averageScore = 0;
+        DataController::winnerBonus = 0;
+        pc->curRoundNum = 1;
+        pc->curPlayerIdx = 0;
+        pc->curScoreRoundNum = 1;
+        stand.assign(PlayControl::playerInfo.size(), false);
+    }
+    ~Turns() override {
+        PlayControl::isGameStarted = false;
+        PlayControl::isOverReseting = false;
+        UICore::UICanvas = nullptr;
+    }
+
+    void matched() {
+        PlayControl::playerInfo = {"You", "Player 2"};
+        pc->RoundScoreData["Player 2"] = {};
+        pc->ScoreData["Player 2"] = {};
+        pc->strikeCombo = {0, 0};
+        stand.assign(2, false);
+        first.assign(2, 0);
+    }
+
+    // One throw of the player at the lane, then the turn decision of the ball's reset.
+    void throwBall(int count) {
+        const size_t who = static_cast<size_t>(pc->curPlayerIdx);
+        if (first.size() < stand.size()) {
+            first.assign(stand.size(), 0);
+        }
+        pc->isLeftRound = stand[who];
+        if (!stand[who]) {
+            first[who] = count;
+        }
+        pc->roundFirstNum = first[who];
+        const bool tenth = pc->curRoundNum == 10;
+        const bool cleared = stand[who] ? first[who] + count == 10 : count == 10;
+        PlayControlProbe::setScore(*pc, stand[who], count);
+        if (tenth) {
+            stand[who] = !cleared && !stand[who];
+        } else {
+            stand[who] = !stand[who] && !cleared;
+        }
+        PlayControlProbe::playerTurnAround(*pc);
+    }
+
+    std::string label() {
+        return ui.scorePanel->transform()
+            .find("playerName/Text")
+            ->gameObject()
+            .getComponent<Text>()
+            ->text();
+    }
+
+    std::vector<bool> stand;
+    std::vector<int> first;
+};
+
+TEST_F(Turns, SingleGameKeepsTheUserAtTheLaneAndEndsWithTheResult) {
+    throwBall(3);
+    EXPECT_EQ(pc->curRoundNum, 1);  // pins left: the same frame
+    throwBall(4);
+    EXPECT_EQ(pc->curRoundNum, 2);
+    throwBall(10);
+    EXPECT_EQ(pc->curRoundNum, 3);  // a strike moves on at once
+    EXPECT_EQ(pc->curPlayerIdx, 0);
+    for (int f = 3; f <= 10; ++f) {
+        throwBall(9);
+        throwBall(0);
+    }
+    // 7, then 10 + 9, then eight frames of 9.
+    EXPECT_FALSE(PlayControl::isGameStarted);
+    EXPECT_TRUE(PlayControl::isOverReseting);
+    ASSERT_TRUE(pc->statistic.has_value());
+    EXPECT_EQ(pc->statistic->at("yourScore"), 7 + 19 + 8 * 9);
+    EXPECT_EQ(DataController::averageScore, 98);
+    EXPECT_TRUE(ui.gameOver->activeSelf());
+    EXPECT_EQ(ui.gameOver->transform().find("Title")->gameObject().getComponent<Text>()->text(),
+              "GAME OVER");
+    EXPECT_EQ(ui.gameOver->transform().find("YourScore")->gameObject().getComponent<Text>()->text(),
+              "98");
+}
+
+TEST_F(Turns, TenthFrameSpareEarnsABonusBallAnOpenTenthDoesNot) {
+    for (int f = 1; f <= 9; ++f) {
+        throwBall(0);
+        throwBall(0);
+    }
+    throwBall(7);
+    throwBall(3);
+    EXPECT_TRUE(PlayControl::isGameStarted);  // the third ball is owed
+    EXPECT_EQ(pc->curRoundNum, 10);
+    throwBall(5);
+    EXPECT_FALSE(PlayControl::isGameStarted);
+    EXPECT_EQ(pc->statistic->at("yourScore"), 15);
+}
+
+TEST_F(Turns, MatchedGameAlternatesFramesAndRedrawsTheSheetForThePlayerAtTheLane) {
+    matched();
+    PlayControlProbe::playerTurnAround(*pc);
+    EXPECT_EQ(label(), "You");
+    throwBall(10);  // the user's strike: the rival's turn in frame 1
+    EXPECT_EQ(pc->curPlayerIdx, 1);
+    EXPECT_EQ(pc->curRoundNum, 1);
+    EXPECT_EQ(label(), "Player 2");
+    EXPECT_EQ(cell("round_1"), "");  // the rival's empty sheet
+    throwBall(4);
+    EXPECT_EQ(pc->curPlayerIdx, 1);
+    EXPECT_EQ(cell("round_1"), "4");
+    throwBall(5);
+    EXPECT_EQ(pc->curPlayerIdx, 0);  // frame 2 starts with the user
+    EXPECT_EQ(pc->curRoundNum, 2);
+    EXPECT_EQ(label(), "You");
+    EXPECT_EQ(cell("round_1"), "X");
+    EXPECT_EQ(cell("leftRound_1"), "-");
+}
+
+}  // namespace
+}  // namespace tenpin
