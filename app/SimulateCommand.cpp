@@ -10,13 +10,55 @@
 
 namespace tenpin::app {
 
+namespace {
+
+int runGames(long long games, SwipeKind kind, std::ostream& out) {
+    double simulated = 0.0, wall = 0.0;
+    long long total = 0, strikes = 0, frames = 0, spares = 0, chances = 0, stuck = 0;
+    for (long long g = 1; g <= games; ++g) {
+        const GameResult r = simulateGame(kind);
+        simulated += r.simulatedSeconds;
+        wall += r.wallSeconds;
+        out << "game " << g << ":";
+        for (size_t i = 0; i < r.marks.size(); ++i) {
+            out << (i % 2 == 0 ? " " : "")
+                << (r.marks[i].empty() ? (i + 1 < r.marks.size() ? "." : "") : r.marks[i]);
+        }
+        out << " |";
+        for (int v : r.totals) {
+            out << " " << v;
+        }
+        if (!r.completed) {
+            ++stuck;
+            out << " (did not finish: " << r.stuckState << ")";
+        }
+        out << "\n";
+        total += r.totals.empty() ? 0 : r.totals.back();
+        strikes += r.strikes;
+        frames += 10;  // a strike chance per frame, and the tenth's bonus racks count too
+        spares += r.spares;
+        chances += r.spareChances;
+    }
+    out << std::fixed << std::setprecision(1) << "RESULT games=" << games
+        << " average=" << static_cast<double>(total) / static_cast<double>(games)
+        << " strike_rate=" << 100.0 * static_cast<double>(strikes) / static_cast<double>(frames)
+        << "% spare_rate="
+        << (chances > 0 ? 100.0 * static_cast<double>(spares) / static_cast<double>(chances) : 0.0)
+        << "% stuck=" << stuck << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x\n";
+    return 0;
+}
+
+}  // namespace
+
 int runSimulate(const std::vector<std::string>& args, std::ostream& out) {
     CommandLine cl(args);
     const long long throws = cl.intOption("--throws", 10);
+    const long long games = cl.intOption("--games", 0);
     const std::string kindText = cl.option("--swipe", "straight");
     const std::uint64_t seed = cl.unsignedOption("--seed", 1);
     const std::string usage =
-        "simulate [--throws N] [--swipe straight|hook-left|hook-right|slow|random] [--seed S]";
+        "simulate [--throws N | --games N] [--swipe straight|hook-left|hook-right|slow|random] "
+        "[--seed S]";
     if (!cl.finish(usage)) {
         return 2;
     }
@@ -26,6 +68,9 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out) {
         return 2;
     }
     Random::seed(seed);
+    if (games > 0) {
+        return runGames(games, *kind, out);
+    }
     double simulated = 0.0;
     double wall = 0.0;  // the throws' own time: building each fresh scene is not simulation
     long long pins = 0;

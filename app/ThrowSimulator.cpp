@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/PlayControl.h"
+#include "lane/CleanerAnimation.h"
 #include "lane/PinStanding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 
 namespace tenpin::app {
@@ -222,6 +224,103 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             }
             result.simulatedSeconds = t;
         }
+        Input::detach();
+        PlayControl::isGameStarted = false;
+        PlayControl::isOverReseting = false;
+        PlayControl::isGiveupGame = false;
+        PlayControl::shootParam = {};
+    }
+    return result;
+}
+
+GameResult simulateGame(SwipeKind kind) {
+    GameResult result;
+    constexpr double kGameLimit = 20.0 * 60.0;  // simulated seconds
+    {
+        Runtime rt;
+        PhysicsWorld::install(rt);
+        ScriptedPointer pointer;
+        Input::attach(rt, pointer);
+        Scene& scene = rt.createScene("Game");
+        scene::GameSceneObjects game = scene::buildGameScene(scene);
+        PlayControl& pc = *game.control;
+        rt.runFrames(1);
+
+        const auto wallStart = std::chrono::steady_clock::now();
+        PlayControl::playerInfo = {"You"};
+        pc.initGame(PlayControl::playerInfo);
+        PlayControl::isGameStarted = true;
+        const Camera& cam = *pc.mainCam;
+        double t = 0.0;
+        bool waitingForThrow = true;
+        size_t slotsBefore = 0;
+        bool atStanding = false;
+        while (t < kGameLimit) {
+            // The lane waits for a throw: the ball is home and nothing else is moving.
+            const bool ready = PlayControl::isGameStarted && !pc.isBallSport &&
+                               !pc.isResetingBall && !PlayControl::isOverReseting &&
+                               pointer.framesLeft() == 0;
+            if (ready && waitingForThrow) {
+                slotsBefore = pc.RoundScoreData["You"].size();
+                atStanding = pc.isLeftRound;
+                script(pointer, cam, game.lane.ball->transform().position(), swipeShapeFor(kind));
+                waitingForThrow = false;
+            }
+            rt.frame(kFrame);
+            t += kFrame;
+            if (!waitingForThrow && pc.isBallSport) {
+                waitingForThrow = true;  // launched; the next wait is the next throw
+                ++result.throws;
+            }
+            const std::vector<int>& slots = pc.RoundScoreData["You"];
+            if (slots.size() > slotsBefore && slotsBefore == result.slots.size()) {
+                const int pins = slots[slotsBefore];
+                if (!atStanding && pins == 10) {
+                    ++result.strikes;
+                }
+                if (atStanding) {
+                    ++result.spareChances;
+                    if (pc.roundFirstNum + pins == 10) {
+                        ++result.spares;
+                    }
+                }
+                result.slots = slots;
+            }
+            if (!PlayControl::isGameStarted && !PlayControl::isOverReseting) {
+                result.completed = true;
+                break;
+            }
+        }
+        result.simulatedSeconds = t;
+        result.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!result.completed) {
+            const auto flag = [](const char* name, bool on) {
+                return std::string(name) + (on ? "=1 " : "=0 ");
+            };
+            result.stuckState =
+                flag("isBallSport", pc.isBallSport) +
+                flag("isFinishedHitBall", pc.isFinishedHitBall) +
+                flag("isCleanerWorking", pc.isCleanerWorking) +
+                flag("isResetingBall", pc.isResetingBall) +
+                "reseterWorkStep=" + std::to_string(pc.reseterWorkStep) + " sweeperState=" +
+                std::to_string(pc.cleanerAnimator != nullptr ? pc.cleanerAnimator->AnimationState
+                                                             : -1) +
+                " ballZ=" + std::to_string(game.lane.ball->transform().position().z) +
+                " reseterY=" + std::to_string(pc.ballReseter->transform().localPosition().y);
+        }
+        result.slots = pc.RoundScoreData["You"];
+        result.totals = pc.ScoreData["You"];
+        const auto mark = [&](const std::string& cell) {
+            Transform* c = pc.ScorePanel->transform().find(cell);
+            const auto* text = c != nullptr ? c->gameObject().getComponent<Text>() : nullptr;
+            return text != nullptr && c->gameObject().activeSelf() ? text->text() : std::string();
+        };
+        for (int f = 1; f <= 10; ++f) {
+            result.marks.push_back(mark("round_" + std::to_string(f)));
+            result.marks.push_back(mark("leftRound_" + std::to_string(f)));
+        }
+        result.marks.push_back(mark("attachRound_10"));
         Input::detach();
         PlayControl::isGameStarted = false;
         PlayControl::isOverReseting = false;

@@ -64,4 +64,23 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                           const std::function<void(PlayControl&)>& configure = {},
                           bool untilBallBack = false);
 
+// A whole single game on one lane: the user's throws are swipes of `kind` (the random kind
+// draws each one), made whenever the game waits for a throw.
+struct GameResult {
+    bool completed = false;   // the game reached its end within the limit
+    std::vector<int> slots;   // the user's throw slots
+    std::vector<int> totals;  // the user's running totals
+    std::vector<std::string>
+        marks;  // the sheet's mark cells, frames 1-10 first/second, then the bonus
+    int throws = 0;
+    int strikes = 0;       // first balls at a full rack that took all ten
+    int spareChances = 0;  // second balls at pins left standing
+    int spares = 0;
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::string stuckState;  // for a game that did not finish: the lane's flags at the limit
+};
+
+GameResult simulateGame(SwipeKind kind);
+
 }  // namespace tenpin::app

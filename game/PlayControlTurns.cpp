@@ -53,6 +53,9 @@ void PlayControl::showPlayerName(size_t index) {
 }
 
 void PlayControl::playerTurnAround() {
+    if (playerInfo.empty()) {
+        return;  // no game has been set up: no one to give the turn to
+    }
     bool chosen = false;
     for (size_t i = 0; i < playerInfo.size() && !chosen; ++i) {
         const std::vector<int>& slots = RoundScoreData[playerInfo[i]];

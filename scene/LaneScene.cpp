@@ -220,10 +220,32 @@ Pit buildPit(Scene& scene) {
         {{{left - 0.05f, V::pitFloorTop, kickFrom}, {left, 0.9f, V::backWallZ + 0.1f}},
          {{right, V::pitFloorTop, kickFrom}, {right + 0.05f, 0.9f, V::backWallZ + 0.1f}}},
         LaneMaterials::kickback, kDark);
+    // The floor that stops what lands on it starts only past the end of the lane (z 12.44):
+    // a ball stopped dead before that would never end its throw. In front of it an apron slopes
+    // down from under the deck's end, so whatever drops off the deck rolls on to the floor.
     out.floor = &staticBox(
         scene, "floorGround",
-        {{left, V::pitFloorTop - 0.15f, V::deckEndZ}, {right, V::pitFloorTop, V::backWallZ}},
+        {{left, V::pitFloorTop - 0.15f, V::pitFloorStartZ}, {right, V::pitFloorTop, V::backWallZ}},
         LaneMaterials::pit, kDark);
+    {
+        GameObject& apron = scene.createObject("PitApron");
+        const float fromZ = V::deckEndZ;
+        const float toZ = V::pitFloorStartZ;
+        const float fromY = V::surfaceTop - 0.1f;  // under the deck's end
+        const float toY = V::pitFloorTop;
+        const float length = std::hypot(toZ - fromZ, toY - fromY);
+        const float slope = std::atan2(fromY - toY, toZ - fromZ);  // radians, down toward +z
+        const Vector3 half(0.5f * (right - left), 0.02f, 0.5f * length + 0.02f);
+        // Its top face runs from (fromZ, fromY) to (toZ, toY).
+        const Vector3 topMid(0.5f * (left + right), 0.5f * (fromY + toY), 0.5f * (fromZ + toZ));
+        const Vector3 down(0.0f, -std::cos(slope), -std::sin(slope));
+        apron.transform().setPosition(topMid + down * half.y);
+        apron.transform().setEulerAngles(Vector3(glm::degrees(slope), 0.0f, 0.0f));
+        auto* box = apron.addComponent<BoxCollider>();
+        box->setSize(2.0f * half);
+        box->setMaterial(LaneMaterials::pit);
+        draw(apron, boxMesh("PitApron", half), "PitApron", kDark);
+    }
     // The curtain hangs to just above the deck's height: a height-locked ball meets it, pins
     // sliding on the pit's floor pass under it.
     out.screen =

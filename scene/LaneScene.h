@@ -108,6 +108,7 @@ struct LaneValues {
     static constexpr float leftGutterWallX = -1.66f;
     static constexpr float rightGutterWallX = -0.171f;
     static constexpr float pitFloorTop = -0.10f;
+    static constexpr float pitFloorStartZ = 12.6f;  // "floorGround" begins past the lane's end
     // The lane's body reaches deep, so a pin pressed into it is pushed back out of the top.
     static constexpr float laneBottom = -0.6f;
     static constexpr float screenZ = 12.86f;    // the curtain's front face

@@ -133,3 +133,23 @@ INSTANTIATE_TEST_SUITE_P(Swipes, LaneCycleTest,
 
 }  // namespace
 }  // namespace tenpin::app
+
+namespace tenpin::app {
+namespace {
+
+TEST(WholeGame, SingleGameHeadlessEndsWithTenTotals) {
+    Log::setQuiet(true);
+    const GameResult r = simulateGame(SwipeKind::Straight);
+    Log::setQuiet(false);
+    ASSERT_TRUE(r.completed) << r.stuckState;
+    ASSERT_EQ(r.totals.size(), 10u);
+    for (size_t f = 1; f < r.totals.size(); ++f) {
+        EXPECT_GE(r.totals[f], r.totals[f - 1]);
+    }
+    EXPECT_GE(r.slots.size(), 12u);  // ten frames, strikes stored with their placeholder
+    EXPECT_LE(r.slots.size(), 21u);
+    EXPECT_GE(r.throws, 11);
+}
+
+}  // namespace
+}  // namespace tenpin::app
