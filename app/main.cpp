@@ -2,11 +2,13 @@
 //   tenpin                 the headless demo until the window exists
 //   tenpin demo [...]      rolls a ball into ten pins and reports what fell
 //   tenpin simulate [...]  headless throws with scripted swipes on the game scene
+//   tenpin score PINS...   a sequence of pin counts through the lane machinery; the sheet
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/DemoCommand.h"
+#include "app/ScoreCommand.h"
 #include "app/SimulateCommand.h"
 
 int main(int argc, char** argv) {
@@ -18,12 +20,16 @@ int main(int argc, char** argv) {
     if (command == "demo") {
         return tenpin::app::runDemo(args, std::cout);
     }
+    if (command == "score") {
+        return tenpin::app::runScore(args, std::cout, std::cerr);
+    }
     if (command == "simulate") {
         return tenpin::app::runSimulate(args, std::cout);
     }
     if (command == "--help" || command == "help") {
         std::cout << "usage: tenpin [demo [--seed S] [--frames N]]\n"
-                     "       tenpin simulate [--throws N] [--swipe KIND] [--seed S]\n";
+                     "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
+                     "       tenpin score PINS...\n";
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command << "\"\nusage: tenpin [demo]\n";
