@@ -36,9 +36,12 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-                for (const auto& [key, counter] : run.counters) {
-                    counters[run.benchmark_name() + "/" + key] = counter.value;
+                // By the plain function name too, so "BM_X/iterations:3" is found as "BM_X".
+                for (const std::string& name : {run.benchmark_name(), run.run_name.function_name}) {
+                    times[name] = run.GetAdjustedRealTime();
+                    for (const auto& [key, counter] : run.counters) {
+                        counters[name + "/" + key] = counter.value;
+                    }
                 }
             }
         }

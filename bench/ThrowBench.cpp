@@ -31,3 +31,27 @@ const bool registered =
     tenpin::bench::addSpeed("throw_speed", "BM_HeadlessThrow", "simulated_per_wall");
 
 }  // namespace
+
+namespace {
+
+// A whole single game of straight swipes on one lane, throws and lane cycles alike, against real
+// time.
+void BM_HeadlessGame(benchmark::State& state) {
+    tenpin::Random::seed(1);
+    double simulated = 0.0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        const tenpin::app::GameResult r =
+            tenpin::app::simulateGame(tenpin::app::SwipeKind::Straight);
+        wall += r.wallSeconds;
+        simulated += r.simulatedSeconds;
+        benchmark::DoNotOptimize(r.totals);
+    }
+    state.counters["simulated_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+}
+BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const bool registeredGame =
+    tenpin::bench::addSpeed("game_speed", "BM_HeadlessGame", "simulated_per_wall");
+
+}  // namespace
