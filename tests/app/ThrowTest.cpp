@@ -5,6 +5,7 @@
 #include "app/ThrowSimulator.h"
 #include "game/PlayControl.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace tenpin::app {
 namespace {
@@ -149,6 +150,19 @@ TEST(WholeGame, SingleGameHeadlessEndsWithTenTotals) {
     EXPECT_GE(r.slots.size(), 12u);  // ten frames, strikes stored with their placeholder
     EXPECT_LE(r.slots.size(), 21u);
     EXPECT_GE(r.throws, 11);
+}
+
+TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
+    Log::setQuiet(true);
+    Random::seed(4);
+    const GameResult first = simulateGame(SwipeKind::Random);
+    Random::seed(4);
+    const GameResult second = simulateGame(SwipeKind::Random);
+    Log::setQuiet(false);
+    ASSERT_TRUE(first.completed) << first.stuckState;
+    EXPECT_EQ(first.slots, second.slots);
+    EXPECT_EQ(first.totals, second.totals);
+    EXPECT_EQ(first.marks, second.marks);
 }
 
 }  // namespace
