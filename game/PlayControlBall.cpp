@@ -60,7 +60,10 @@ void PlayControl::ballBranch() {
 
     // End of the throw: the ball is through (or rolls back) and the pins have settled.
     const float forward = bodyRig != nullptr ? bodyRig->velocity().z : 0.0f;
-    if (ballPos.z >= kEndOfLaneZ || ballPos.y < 0.0f || forward < 0.0f) {
+    // A ball that has come to rest for good (its body asleep) short of the lane's end, held by
+    // pins heaped in front of it, would otherwise never end its throw and the lane would hang.
+    const bool cameToRest = bodyRig != nullptr && !bodyRig->isKinematic() && bodyRig->isSleeping();
+    if (ballPos.z >= kEndOfLaneZ || ballPos.y < 0.0f || forward < 0.0f || cameToRest) {
         if (pinsSettledOrTimedOut()) {
             isFinishedHitBall = true;
             triggerBallReseter();

@@ -179,6 +179,19 @@ TEST_F(PlayControlTest, CameraBelowTheLaneTriggersTheEndTest) {
     EXPECT_TRUE(pc->isFinishedHitBall) << "the branch reads the camera's height as the ball's";
 }
 
+TEST_F(PlayControlTest, BallAtRestShortOfTheEndStillEndsItsThrow) {
+    // Stopped dead on the deck by a heap of pins: still, but awake, it waits as the rule says;
+    // once its body has gone to sleep the throw ends.
+    startGame();
+    rolling(Vector3(kStart.x, kStart.y, 12.0f), Vector3(0.0f));
+    stillPins();
+    PlayControlProbe::ballBranch(*pc);
+    EXPECT_FALSE(pc->isFinishedHitBall);
+    body->sleep();
+    PlayControlProbe::ballBranch(*pc);
+    EXPECT_TRUE(pc->isFinishedHitBall);
+}
+
 TEST_F(PlayControlTest, ThrowWithPinsThatKeepMovingEndsAfterTheMaxTime) {
     startGame();
     rolling(Vector3(kStart.x, kStart.y, 12.7f), Vector3(0.0f, 0.0f, 1.0f));
