@@ -1,0 +1,114 @@
+// The pinsetter's cycle on the real game scene, step by step: its pauses and trips in order,
+// the sweep between the halves, and a fresh rack set on the deck after a strike.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lane/CleanerAnimation.h"
+#include "lane/PinStanding.h"
+#include "platform/core/Log.h"
+#include "scene/GameScene.h"
+#include "tests/game/PlayControlFixture.h"
+
+namespace tenpin {
+namespace {
+
+// One phase of the cycle as the steps show it.
+struct Phase {
+    std::string what;  // "pause", "down", "up", "sweep"
+    int steps;
+};
+
+TEST(Pinsetter, StrikeCycleRunsItsPhasesInOrderAndSetsAFreshRack) {
+    Log::setQuiet(true);
+    Runtime rt;
+    PhysicsWorld::install(rt);
+    Scene& scene = rt.createScene("Game");
+    scene::GameSceneObjects game = scene::buildGameScene(scene);
+    PlayControl& pc = *game.control;
+    rt.frame(0.02f);
+    PlayControl::playerInfo = {"You"};
+    pc.initGame(PlayControl::playerInfo);
+    PlayControl::isGameStarted = true;
+    pc.isResetingBall = false;
+    // A strike: every pin in the pit, the ball at the end of the lane.
+    for (size_t i = 0; i < game.lane.pins.size(); ++i) {
+        Transform& t = game.lane.pins[i]->transform();
+        t.setPosition(Vector3(-1.2f + 0.06f * static_cast<float>(i), 0.0f, 13.0f));
+        t.setEulerAngles(Vector3(0.0f, 0.0f, 90.0f));
+    }
+    auto* ball = game.lane.ball->getComponent<Rigidbody>();
+    ball->setIsKinematic(true);
+    game.lane.ball->transform().setPosition(Vector3(-0.92f, 0.2f, 13.1f));
+    pc.isBallSport = true;
+
+    std::vector<Phase> phases;
+    float lastY = pc.ballReseter->transform().localPosition().y;
+    int steps = 0;
+    while ((pc.isBallSport || pc.isResetingBall) && steps < 5000) {
+        rt.frame(0.02f);  // one physics step
+        ++steps;
+        const float y = pc.ballReseter->transform().localPosition().y;
+        std::string what = y < lastY - 1e-4f ? "down" : (y > lastY + 1e-4f ? "up" : "pause");
+        if (what == "pause" && pc.isCleanerWorking) {
+            what = "sweep";
+        }
+        if (!pc.isBallSport) {
+            what = "return";  // the ball is back; the camera comes home
+        }
+        if (phases.empty() || phases.back().what != what) {
+            phases.push_back({what, 0});
+        }
+        ++phases.back().steps;
+        lastY = y;
+    }
+    Log::setQuiet(false);
+    PlayControl::isGameStarted = false;
+    PlayControl::isOverReseting = false;
+
+    // Trips, the sweep and the return in order; the pinsetter also halts on steps on which a
+    // pin moves (its cycle only advances while the pins are still), so the short halts inside a
+    // trip are folded into it, and the long pauses between trips are kept.
+    std::vector<Phase> folded;
+    for (const Phase& p : phases) {
+        if (p.what == "pause" && p.steps < 10 && !folded.empty()) {
+            continue;
+        }
+        if (!folded.empty() && folded.back().what == p.what) {
+            folded.back().steps += p.steps;
+        } else {
+            folded.push_back(p);
+        }
+    }
+    std::vector<std::string> order;
+    for (const Phase& p : folded) {
+        order.push_back(p.what);
+    }
+    ASSERT_EQ(order, (std::vector<std::string>{"pause", "down", "pause", "up", "sweep", "pause",
+                                               "down", "pause", "up", "return"}));
+    // One second's pause at the bottom and before the second half (the first pause waits for
+    // the pins to come to rest as well); 28 steps of 0.02 m between -0.35 and -0.9 each way.
+    for (size_t i : {2u, 5u, 7u}) {
+        EXPECT_NEAR(folded[i].steps, 50, 2) << i;
+    }
+    EXPECT_GE(folded[0].steps, 50);
+    for (size_t i : {1u, 3u, 6u, 8u}) {
+        EXPECT_EQ(folded[i].steps, 28) << i;
+    }
+    EXPECT_FALSE(pc.isResetingBall);
+    // A fresh rack stands on the deck, every pin on its spot.
+    for (GameObject* pin : game.lane.pins) {
+        EXPECT_FALSE(isPinDown(pin->transform())) << pin->name();
+        const Transform* marker =
+            game.lane.pinsPos->transform().find("pin_" + pinNumberText(pin->name()));
+        ASSERT_NE(marker, nullptr);
+        const Vector3 p = pin->transform().localPosition();
+        EXPECT_NEAR(p.x, marker->localPosition().x, 0.005f) << pin->name();
+        EXPECT_NEAR(p.z, marker->localPosition().z, 0.005f) << pin->name();
+        EXPECT_NEAR(p.y, scene::LaneValues::pinStandY, 0.004f) << pin->name();
+    }
+}
+
+}  // namespace
+}  // namespace tenpin
