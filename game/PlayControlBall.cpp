@@ -63,7 +63,10 @@ void PlayControl::ballBranch() {
     // A ball that has come to rest for good (its body asleep) short of the lane's end, held by
     // pins heaped in front of it, would otherwise never end its throw and the lane would hang.
     const bool cameToRest = bodyRig != nullptr && !bodyRig->isKinematic() && bodyRig->isSleeping();
-    if (ballPos.z >= kEndOfLaneZ || ballPos.y < 0.0f || forward < 0.0f || cameToRest) {
+    // And a throw that has ended stays ended: a ball nudged again by the machinery afterwards
+    // must not stall the pinsetter. Only the pins' stillness gates it from here on.
+    if (isFinishedHitBall || ballPos.z >= kEndOfLaneZ || ballPos.y < 0.0f || forward < 0.0f ||
+        cameToRest) {
         if (pinsSettledOrTimedOut()) {
             isFinishedHitBall = true;
             triggerBallReseter();

@@ -192,6 +192,20 @@ TEST_F(PlayControlTest, BallAtRestShortOfTheEndStillEndsItsThrow) {
     EXPECT_TRUE(pc->isFinishedHitBall);
 }
 
+TEST_F(PlayControlTest, AThrowThatHasEndedStaysEndedWhereverTheBallGoes) {
+    startGame();
+    rolling(Vector3(kStart.x, kStart.y, 12.7f), Vector3(0.0f, 0.0f, 1.0f));
+    stillPins();
+    PlayControlProbe::ballBranch(*pc);
+    ASSERT_TRUE(pc->isFinishedHitBall);
+    // Knocked back onto the deck, rolling forward and awake: still counted as over.
+    pc->isFinishedCheckBallColumn = false;
+    rolling(Vector3(kStart.x, kStart.y, 12.0f), Vector3(0.0f, 0.0f, 0.3f));
+    stillPins();
+    PlayControlProbe::ballBranch(*pc);
+    EXPECT_TRUE(pc->isFinishedCheckBallColumn) << "the pin check ran again on this step";
+}
+
 TEST_F(PlayControlTest, ThrowWithPinsThatKeepMovingEndsAfterTheMaxTime) {
     startGame();
     rolling(Vector3(kStart.x, kStart.y, 12.7f), Vector3(0.0f, 0.0f, 1.0f));
