@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/ThrowSimulator.h"
 #include "game/PlayControl.h"
 #include "lane/PinStanding.h"
 #include "platform/core/GameObject.h"
@@ -147,9 +148,7 @@ int runScore(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         out << "total: " << (totals.empty() ? 0 : totals.back()) << "\n";
     }
-    PlayControl::isGameStarted = false;
-    PlayControl::isOverReseting = false;
-    PlayControl::isGiveupGame = false;
+    resetGameStatics();
     Log::setQuiet(false);
     return status;
 }

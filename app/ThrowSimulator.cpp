@@ -93,6 +93,13 @@ const char* swipeKindName(SwipeKind kind) {
     return "?";
 }
 
+void resetGameStatics() {
+    PlayControl::isGameStarted = false;
+    PlayControl::isOverReseting = false;
+    PlayControl::isGiveupGame = false;
+    PlayControl::shootParam = {};
+}
+
 ThrowResult simulateThrow(SwipeKind kind) {
     return simulateThrow({swipeShapeFor(kind)});
 }
@@ -225,10 +232,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             result.simulatedSeconds = t;
         }
         Input::detach();
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-        PlayControl::isGiveupGame = false;
-        PlayControl::shootParam = {};
+        resetGameStatics();
     }
     return result;
 }
@@ -322,10 +326,7 @@ GameResult simulateGame(SwipeKind kind) {
         }
         result.marks.push_back(mark("attachRound_10"));
         Input::detach();
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-        PlayControl::isGiveupGame = false;
-        PlayControl::shootParam = {};
+        resetGameStatics();
     }
     return result;
 }

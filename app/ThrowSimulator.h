@@ -83,4 +83,8 @@ struct GameResult {
 
 GameResult simulateGame(SwipeKind kind);
 
+// Puts the game controller's class-wide flags and throw back as a fresh process has them, for
+// the next headless game.
+void resetGameStatics();
+
 }  // namespace tenpin::app
