@@ -12,39 +12,83 @@ namespace tenpin::app {
 
 namespace {
 
-int runGames(long long games, SwipeKind kind, std::ostream& out) {
+struct Totals {
+    long long games = 0, points = 0, strikes = 0, spares = 0, chances = 0, singles = 0,
+              singleChances = 0;
+    void add(const PlayerGame& p) {
+        ++games;
+        points += p.totals.empty() ? 0 : p.totals.back();
+        strikes += p.strikes;
+        spares += p.spares;
+        chances += p.spareChances;
+        singles += p.singlePinSpares;
+        singleChances += p.singlePinChances;
+    }
+    static double share(long long part, long long whole) {
+        return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    }
+    double average() const {
+        return games > 0 ? static_cast<double>(points) / static_cast<double>(games) : 0.0;
+    }
+    // A strike chance per frame; the tenth's bonus racks do not add chances.
+    double strikeRate() const { return share(strikes, games * 10); }
+    double spareRate() const { return share(spares, chances); }
+};
+
+void printTotals(std::ostream& out, const PlayerGame& p) {
+    for (int v : p.totals) {
+        out << " " << v;
+    }
+}
+
+int runGames(long long games, const GameOptions& options, std::ostream& out) {
     double simulated = 0.0, wall = 0.0;
-    long long total = 0, strikes = 0, frames = 0, spares = 0, chances = 0, stuck = 0;
+    long long stuck = 0;
+    Totals user, rival;
     for (long long g = 1; g <= games; ++g) {
-        const GameResult r = simulateGame(kind);
+        const GameResult r = simulateGame(options);
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         out << "game " << g << ":";
-        for (size_t i = 0; i < r.marks.size(); ++i) {
-            out << (i % 2 == 0 ? " " : "")
-                << (r.marks[i].empty() ? (i + 1 < r.marks.size() ? "." : "") : r.marks[i]);
-        }
-        out << " |";
-        for (int v : r.totals) {
-            out << " " << v;
+        if (r.players.size() == 1) {
+            for (size_t i = 0; i < r.marks.size(); ++i) {
+                out << (i % 2 == 0 ? " " : "")
+                    << (r.marks[i].empty() ? (i + 1 < r.marks.size() ? "." : "") : r.marks[i]);
+            }
+            out << " |";
+            printTotals(out, r.players.front());
+        } else {
+            for (size_t i = 0; i < r.players.size(); ++i) {
+                out << (i > 0 ? " |" : "") << " " << r.players[i].name << ":";
+                printTotals(out, r.players[i]);
+            }
         }
         if (!r.completed) {
             ++stuck;
             out << " (did not finish: " << r.stuckState << ")";
         }
         out << "\n";
-        total += r.totals.empty() ? 0 : r.totals.back();
-        strikes += r.strikes;
-        frames += 10;  // a strike chance per frame, and the tenth's bonus racks count too
-        spares += r.spares;
-        chances += r.spareChances;
+        if (options.rivalOnly) {
+            rival.add(r.players.front());
+        } else {
+            user.add(r.players.front());
+            if (r.players.size() > 1) {
+                rival.add(r.players[1]);
+            }
+        }
     }
+    const Totals& main = options.rivalOnly ? rival : user;
     out << std::fixed << std::setprecision(1) << "RESULT games=" << games
-        << " average=" << static_cast<double>(total) / static_cast<double>(games)
-        << " strike_rate=" << 100.0 * static_cast<double>(strikes) / static_cast<double>(frames)
-        << "% spare_rate="
-        << (chances > 0 ? 100.0 * static_cast<double>(spares) / static_cast<double>(chances) : 0.0)
-        << "% stuck=" << stuck << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x\n";
+        << " average=" << main.average() << " strike_rate=" << main.strikeRate()
+        << "% spare_rate=" << main.spareRate() << "% stuck=" << stuck
+        << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x";
+    if (options.matched || options.rivalOnly) {
+        out << " rival_average=" << rival.average() << " rival_strike_rate=" << rival.strikeRate()
+            << "% rival_spare_rate=" << rival.spareRate()
+            << "% rival_single_pin_spares=" << Totals::share(rival.singles, rival.singleChances)
+            << "% (" << rival.singleChances << " chances)";
+    }
+    out << "\n";
     return 0;
 }
 
@@ -56,9 +100,13 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out) {
     const long long games = cl.intOption("--games", 0);
     const std::string kindText = cl.option("--swipe", "straight");
     const std::uint64_t seed = cl.unsignedOption("--seed", 1);
+    GameOptions options;
+    options.matched = cl.flag("--matched");
+    options.rivalOnly = cl.flag("--rival-only");
+    const long long level = cl.intOption("--level", -1);
     const std::string usage =
-        "simulate [--throws N | --games N] [--swipe straight|hook-left|hook-right|slow|random] "
-        "[--seed S]";
+        "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3]] "
+        "[--swipe straight|hook-left|hook-right|slow|random] [--seed S]";
     if (!cl.finish(usage)) {
         return 2;
     }
@@ -67,9 +115,25 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out) {
         Log::error("simulate: unknown swipe kind \"" + kindText + "\" or no throws");
         return 2;
     }
+    if (options.matched && options.rivalOnly) {
+        Log::error("simulate: --matched and --rival-only exclude each other");
+        return 2;
+    }
+    if (level < -1 || level > 3) {
+        Log::error("simulate: the rival's level is 0 to 3, not " + std::to_string(level));
+        return 2;
+    }
+    if (level >= 0) {
+        options.level = static_cast<int>(level);
+    }
+    if ((options.matched || options.rivalOnly || options.level) && games < 1) {
+        Log::error("simulate: --matched, --rival-only and --level go with --games N");
+        return 2;
+    }
     Random::seed(seed);
     if (games > 0) {
-        return runGames(games, *kind, out);
+        options.kind = *kind;
+        return runGames(games, options, out);
     }
     double simulated = 0.0;
     double wall = 0.0;  // the throws' own time: building each fresh scene is not simulation

@@ -238,8 +238,73 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
 }
 
 GameResult simulateGame(SwipeKind kind) {
+    GameOptions options;
+    options.kind = kind;
+    return simulateGame(options);
+}
+
+namespace {
+
+// Follows one game's throws: whose ball it was, at a full rack or at pins left standing, and
+// what the slot it filled says.
+class GameTally {
+  public:
+    GameTally(PlayControl& pc, GameResult& result) : pc_(pc), result_(result) {}
+
+    // Called every frame; a launch is the rise of the ball's rolling flag.
+    void frame() {
+        if (pc_.isBallSport && !rolling_) {
+            thrower_ = static_cast<size_t>(pc_.curPlayerIdx);
+            if (thrower_ < result_.players.size()) {
+                PlayerGame& p = result_.players[thrower_];
+                slotsBefore_ = pc_.RoundScoreData[p.name].size();
+                atStanding_ = pc_.isLeftRound;
+                standing_ = pc_.leftBallColumn.size();
+                ++p.throws;
+                counting_ = true;
+            }
+        }
+        rolling_ = pc_.isBallSport;
+        if (!counting_) {
+            return;
+        }
+        PlayerGame& p = result_.players[thrower_];
+        const std::vector<int>& slots = pc_.RoundScoreData[p.name];
+        if (slots.size() <= slotsBefore_) {
+            return;
+        }
+        counting_ = false;
+        const int pins = slots[slotsBefore_];
+        if (!atStanding_ && pins == 10) {
+            ++p.strikes;
+        }
+        if (atStanding_ && standing_ < 10) {
+            ++p.spareChances;
+            const bool spare = pins == static_cast<int>(standing_);
+            p.spares += spare ? 1 : 0;
+            if (standing_ == 1) {
+                ++p.singlePinChances;
+                p.singlePinSpares += spare ? 1 : 0;
+            }
+        }
+    }
+
+  private:
+    PlayControl& pc_;
+    GameResult& result_;
+    bool rolling_ = false;
+    bool counting_ = false;
+    size_t thrower_ = 0;
+    size_t slotsBefore_ = 0;
+    bool atStanding_ = false;
+    size_t standing_ = 10;
+};
+
+}  // namespace
+
+GameResult simulateGame(const GameOptions& options) {
     GameResult result;
-    constexpr double kGameLimit = 20.0 * 60.0;  // simulated seconds
+    const double gameLimit = (options.matched ? 40.0 : 20.0) * 60.0;  // simulated seconds
     {
         Runtime rt;
         PhysicsWorld::install(rt);
@@ -251,45 +316,48 @@ GameResult simulateGame(SwipeKind kind) {
         rt.runFrames(1);
 
         const auto wallStart = std::chrono::steady_clock::now();
-        PlayControl::playerInfo = {"You"};
+        if (options.rivalOnly) {
+            PlayControl::playerInfo = {"Player 2"};
+        } else if (options.matched) {
+            PlayControl::playerInfo = {"You", "Player 2"};
+        } else {
+            PlayControl::playerInfo = {"You"};
+        }
+        for (const std::string& name : PlayControl::playerInfo) {
+            PlayerGame player;
+            player.name = name;
+            result.players.push_back(player);
+        }
         pc.initGame(PlayControl::playerInfo);
+        if (options.level) {
+            pc.curAIRivalLevelIdx = *options.level;
+        }
         PlayControl::isGameStarted = true;
         const Camera& cam = *pc.mainCam;
+        GameTally tally(pc, result);
         double t = 0.0;
         bool waitingForThrow = true;
-        size_t slotsBefore = 0;
-        bool atStanding = false;
-        while (t < kGameLimit) {
-            // The lane waits for a throw: the ball is home and nothing else is moving.
+        while (t < gameLimit) {
+            // The lane waits for the user's throw: the ball is home and nothing else is moving.
             const bool ready = PlayControl::isGameStarted && !pc.isBallSport &&
                                !pc.isResetingBall && !PlayControl::isOverReseting &&
+                               !pc.isAIShooting && pc.curPlayerIdx == 0 &&
                                pointer.framesLeft() == 0;
             if (ready && waitingForThrow) {
-                slotsBefore = pc.RoundScoreData["You"].size();
-                atStanding = pc.isLeftRound;
-                script(pointer, cam, game.lane.ball->transform().position(), swipeShapeFor(kind));
+                if (options.rivalOnly) {
+                    pc.throwAsRival();
+                } else {
+                    script(pointer, cam, game.lane.ball->transform().position(),
+                           swipeShapeFor(options.kind));
+                }
                 waitingForThrow = false;
             }
             rt.frame(kFrame);
             t += kFrame;
             if (!waitingForThrow && pc.isBallSport) {
                 waitingForThrow = true;  // launched; the next wait is the next throw
-                ++result.throws;
             }
-            const std::vector<int>& slots = pc.RoundScoreData["You"];
-            if (slots.size() > slotsBefore && slotsBefore == result.slots.size()) {
-                const int pins = slots[slotsBefore];
-                if (!atStanding && pins == 10) {
-                    ++result.strikes;
-                }
-                if (atStanding) {
-                    ++result.spareChances;
-                    if (pc.roundFirstNum + pins == 10) {
-                        ++result.spares;
-                    }
-                }
-                result.slots = slots;
-            }
+            tally.frame();
             if (!PlayControl::isGameStarted && !PlayControl::isOverReseting) {
                 result.completed = true;
                 break;
@@ -306,15 +374,20 @@ GameResult simulateGame(SwipeKind kind) {
                 flag("isBallSport", pc.isBallSport) +
                 flag("isFinishedHitBall", pc.isFinishedHitBall) +
                 flag("isCleanerWorking", pc.isCleanerWorking) +
-                flag("isResetingBall", pc.isResetingBall) +
+                flag("isResetingBall", pc.isResetingBall) + flag("isAIShooting", pc.isAIShooting) +
                 "reseterWorkStep=" + std::to_string(pc.reseterWorkStep) + " sweeperState=" +
                 std::to_string(pc.cleanerAnimator != nullptr ? pc.cleanerAnimator->AnimationState
                                                              : -1) +
                 " ballZ=" + std::to_string(game.lane.ball->transform().position().z) +
                 " reseterY=" + std::to_string(pc.ballReseter->transform().localPosition().y);
         }
-        result.slots = pc.RoundScoreData["You"];
-        result.totals = pc.ScoreData["You"];
+        for (PlayerGame& p : result.players) {
+            p.slots = pc.RoundScoreData[p.name];
+            p.totals = pc.ScoreData[p.name];
+        }
+        if (pc.statistic) {
+            result.statistic = *pc.statistic;
+        }
         const auto mark = [&](const std::string& cell) {
             Transform* c = pc.ScorePanel->transform().find(cell);
             const auto* text = c != nullptr ? c->gameObject().getComponent<Text>() : nullptr;

@@ -5,6 +5,7 @@
 // throw benchmark.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,23 +65,41 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                           const std::function<void(PlayControl&)>& configure = {},
                           bool untilBallBack = false);
 
-// A whole single game on one lane: the user's throws are swipes of `kind` (the random kind
-// draws each one), made whenever the game waits for a throw.
-struct GameResult {
-    bool completed = false;   // the game reached its end within the limit
-    std::vector<int> slots;   // the user's throw slots
-    std::vector<int> totals;  // the user's running totals
-    std::vector<std::string>
-        marks;  // the sheet's mark cells, frames 1-10 first/second, then the bonus
+// One player's part of a simulated game.
+struct PlayerGame {
+    std::string name;
+    std::vector<int> slots;   // throw slots
+    std::vector<int> totals;  // running totals
     int throws = 0;
     int strikes = 0;       // first balls at a full rack that took all ten
     int spareChances = 0;  // second balls at pins left standing
     int spares = 0;
+    int singlePinChances = 0;  // second balls at a single pin left standing
+    int singlePinSpares = 0;
+};
+
+// Who bowls a simulated game. A single game is the user alone; a matched game is the user
+// against the AI rival; a rival-only game lets the rival bowl every ball of a one-player game.
+struct GameOptions {
+    SwipeKind kind = SwipeKind::Straight;  // the user's swipes (the random kind draws each one)
+    bool matched = false;
+    bool rivalOnly = false;
+    std::optional<int> level;  // forces the rival's level; otherwise the stored average picks it
+};
+
+struct GameResult {
+    bool completed = false;           // the game reached its end within the limit
+    std::vector<PlayerGame> players;  // in turn order
+    std::vector<std::string>
+        marks;  // the sheet's mark cells at the end, frames 1-10 first/second, then the bonus
+    std::map<std::string, int> statistic;  // the game's result record, once the game is over
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
     std::string stuckState;  // for a game that did not finish: the lane's flags at the limit
 };
 
+// A whole game on one lane; the user's throws are swipes made whenever the game waits for one.
+GameResult simulateGame(const GameOptions& options);
 GameResult simulateGame(SwipeKind kind);
 
 // Puts the game controller's class-wide flags and throw back as a fresh process has them, for

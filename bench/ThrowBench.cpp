@@ -45,7 +45,7 @@ void BM_HeadlessGame(benchmark::State& state) {
             tenpin::app::simulateGame(tenpin::app::SwipeKind::Straight);
         wall += r.wallSeconds;
         simulated += r.simulatedSeconds;
-        benchmark::DoNotOptimize(r.totals);
+        benchmark::DoNotOptimize(r.players);
     }
     state.counters["simulated_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
 }

@@ -200,11 +200,4 @@ void PlayControl::playRandomClip(const ClipList& clips) {
     ballAudioEffect->play();
 }
 
-// ---- branches of the lane machinery, the scoring, the turns and the rival --------------------
-
-void PlayControl::aiApproachBranch() {}
-void PlayControl::generateAIRivalLevel() {}
-void PlayControl::matchAIRivalLevel(int /*userAverageScore*/) {}
-void PlayControl::execAIShoot() {}
-
 }  // namespace tenpin

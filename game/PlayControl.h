@@ -176,6 +176,10 @@ class PlayControl : public Component {
     void caculateCurveAccParam(bool aiShooting, Vector2 AIAimPos);
     static bool floatCompare(float a, float b);
 
+    // Plans and starts the next throw as the rival would, whoever's turn it is: for tools that
+    // measure the rival's levels by letting it bowl a whole game.
+    void throwAsRival() { execAIShoot(); }
+
     // Read-only views for tools and tests.
     float currentAngularVelocity() const { return angularVelocity; }
     const std::vector<Vector2>& swipePath() const { return touchedPoint; }
@@ -218,6 +222,12 @@ class PlayControl : public Component {
     void clearScorePanel(bool isInit);
     void execAIShoot();
     bool checkIsShootingValid();
+    // Pieces of the rival's plan.
+    Vector2 planFullRackThrow(float curveDraw);
+    Vector2 planSpareThrow();
+    void planCurvedRivalThrow(float aimZ, float timer, float forceRatio, Vector2& aim);
+    void planStraightRivalThrow(float forceRatio);
+    float rivalForce(float ratio) const;
 
     Vector2 screenPositionOf(const Vector3& laneWorld) const;
     Ray rayThrough(Vector2 pixel) const;

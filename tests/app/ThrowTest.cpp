@@ -143,13 +143,15 @@ TEST(WholeGame, SingleGameHeadlessEndsWithTenTotals) {
     const GameResult r = simulateGame(SwipeKind::Straight);
     Log::setQuiet(false);
     ASSERT_TRUE(r.completed) << r.stuckState;
-    ASSERT_EQ(r.totals.size(), 10u);
-    for (size_t f = 1; f < r.totals.size(); ++f) {
-        EXPECT_GE(r.totals[f], r.totals[f - 1]);
+    ASSERT_EQ(r.players.size(), 1u);
+    const PlayerGame& you = r.players.front();
+    ASSERT_EQ(you.totals.size(), 10u);
+    for (size_t f = 1; f < you.totals.size(); ++f) {
+        EXPECT_GE(you.totals[f], you.totals[f - 1]);
     }
-    EXPECT_GE(r.slots.size(), 12u);  // ten frames, strikes stored with their placeholder
-    EXPECT_LE(r.slots.size(), 21u);
-    EXPECT_GE(r.throws, 11);
+    EXPECT_GE(you.slots.size(), 12u);  // ten frames, strikes stored with their placeholder
+    EXPECT_LE(you.slots.size(), 21u);
+    EXPECT_GE(you.throws, 11);
 }
 
 TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
@@ -160,9 +162,45 @@ TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
     const GameResult second = simulateGame(SwipeKind::Random);
     Log::setQuiet(false);
     ASSERT_TRUE(first.completed) << first.stuckState;
-    EXPECT_EQ(first.slots, second.slots);
-    EXPECT_EQ(first.totals, second.totals);
+    EXPECT_EQ(first.players.front().slots, second.players.front().slots);
+    EXPECT_EQ(first.players.front().totals, second.players.front().totals);
     EXPECT_EQ(first.marks, second.marks);
+}
+
+}  // namespace
+}  // namespace tenpin::app
+
+namespace tenpin::app {
+namespace {
+
+TEST(WholeGame, AMatchedGameHeadlessEndsWithBothTotalsInTheResult) {
+    Log::setQuiet(true);
+    Random::seed(8);
+    GameOptions options;
+    options.matched = true;
+    const GameResult r = simulateGame(options);
+    Log::setQuiet(false);
+    ASSERT_TRUE(r.completed) << r.stuckState;
+    ASSERT_EQ(r.players.size(), 2u);
+    for (const PlayerGame& p : r.players) {
+        ASSERT_EQ(p.totals.size(), 10u) << p.name;
+        EXPECT_GE(p.throws, 11) << p.name;
+    }
+    EXPECT_EQ(r.statistic.at("yourScore"), r.players[0].totals.back());
+    EXPECT_EQ(r.statistic.at("rivalScore"), r.players[1].totals.back());
+}
+
+TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
+    Log::setQuiet(true);
+    Random::seed(9);
+    GameOptions options;
+    options.rivalOnly = true;
+    options.level = 3;
+    const GameResult r = simulateGame(options);
+    Log::setQuiet(false);
+    ASSERT_TRUE(r.completed) << r.stuckState;
+    ASSERT_EQ(r.players.size(), 1u);
+    EXPECT_EQ(r.players[0].totals.size(), 10u);
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ class PlayControlProbe {
         pc.setScore(leftRound, pins);
     }
     static void playerTurnAround(PlayControl& pc) { pc.playerTurnAround(); }
+    static void execAIShoot(PlayControl& pc) { pc.execAIShoot(); }
+    static void generateAIRivalLevel(PlayControl& pc) { pc.generateAIRivalLevel(); }
+    static void matchAIRivalLevel(PlayControl& pc, int average) { pc.matchAIRivalLevel(average); }
 };
 
 namespace test {
