@@ -36,6 +36,8 @@ GameSceneObjects buildGameScene(Scene& scene) {
 
     out.ui = buildInterface(scene, *lane.uiCanvas);
     out.menu = lane.uiCanvas->addComponent<UICore>();
+    out.menu->scorePanel = out.ui.scorePanel;
+    out.menu->endMovePos = InterfaceValues::scorePanelShownPos;
     auto* sweeper = lane.ballCleaner->getComponent<CleanerAnimation>();
     if (sweeper == nullptr) {
         sweeper = lane.ballCleaner->addComponent<CleanerAnimation>();
@@ -67,6 +69,10 @@ GameSceneObjects buildGameScene(Scene& scene) {
     pc->ScorePanel = out.ui.scorePanel;
     pc->maxShootDirectionAngle = LaneValues::maxShootDirectionAngle;
     pc->minShootDirectionAngle = LaneValues::minShootDirectionAngle;
+    // The rival's hooked throws aim at these x near the pins and hook back into the pocket; on
+    // this lane the edges of the pin deck hook too far to reach it (measured over rival games).
+    pc->maxLeftMovePosX = -1.31f;
+    pc->maxRightMovePosX = -0.495f;
     out.control = pc;
     return out;
 }

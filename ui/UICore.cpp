@@ -6,6 +6,10 @@
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace tenpin {
@@ -15,10 +19,41 @@ bool UICore::isShowingUI = false;
 Transform* UICore::UICanvas = nullptr;
 
 void UICore::start() {
+    if (scorePanel != nullptr) {
+        scorePanelStartPos = scorePanel->transform().localPosition();
+    }
     UICanvas = &transform();
 }
 
+void UICore::fixedUpdate() {
+    if (!PlayControl::isGameStarted || scorePanel == nullptr) {
+        return;
+    }
+    Transform& panel = scorePanel->transform();
+    curScorePos = panel.localPosition();
+    const Vector3* target = nullptr;
+    if (isShowScorePanel && curScorePos.y > endMovePos.y) {
+        target = &endMovePos;
+    } else if (!isShowScorePanel && curScorePos.y < scorePanelStartPos.y) {
+        target = &scorePanelStartPos;
+    }
+    if (target == nullptr) {
+        return;
+    }
+    const float t = math::clamp01(UIAnimateSpeed * Time::deltaTime());
+    panel.setLocalPosition(curScorePos + (*target - curScorePos) * t);
+}
+
 void UICore::showScorePanel() {
+    float panelHeight = 0.0f;
+    if (scorePanel == nullptr) {
+        Log::error("UICore: no score panel to show");
+    } else if (const auto* rect = scorePanel->getComponent<RectTransform>()) {
+        panelHeight = rect->size().y;
+    }
+    const float screenHeight = static_cast<float>(Screen::height());
+    const ScreenRect safe = Screen::safeArea();
+    endMovePos.y = 0.0f - ((screenHeight - (safe.y + safe.height)) / screenHeight) * panelHeight;
     isShowScorePanel = !isShowScorePanel;
 }
 
