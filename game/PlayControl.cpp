@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/googleAdManager.h"
 #include "data/DataController.h"
 #include "lane/CleanerAnimation.h"
 #include "platform/audio/AudioSource.h"
@@ -56,6 +57,7 @@ void PlayControl::initGame(const std::vector<std::string>& players) {
             }
         }
     }
+    googleAdManager::HideBanner();  // for the whole game
     ScoreData.clear();
     RoundScoreData.clear();
     strikeCombo.clear();

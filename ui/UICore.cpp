@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/googleAdManager.h"
 #include "data/DataController.h"
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
@@ -91,6 +92,9 @@ int valueOf(const std::map<std::string, int>& statistic, const char* key) {
 }  // namespace
 
 void UICore::showGameOver(const std::map<std::string, int>& statistic) {
+    if (googleAdManager::THIS != nullptr) {
+        googleAdManager::THIS->ShowAdByType(1);  // the interstitial, else the banner
+    }
     show("ScorePanel", false);
     show("Title", true);
     show("GameOver", true);

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -29,7 +30,8 @@ void collectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-Runtime::Runtime(RuntimeConfig config) : config_(config) {
+Runtime::Runtime(RuntimeConfig config)
+    : config_(config), mainQueue_(std::make_shared<MainThreadQueue>()) {
     if (!(config_.fixedStep > 0.0f) || config_.maxStepsPerFrame < 1) {
         Log::error("Runtime: the physics step must be positive and at least one step allowed");
         config_ = RuntimeConfig{};
@@ -45,6 +47,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(config) {
 Runtime::~Runtime() {
     Runtime* outer = gCurrent;
     gCurrent = this;
+    mainQueue_->close();
     loads_.clear();
     // Loaded scenes in reverse order of loading, the kept objects last.
     while (!scenes_.empty()) {
@@ -462,6 +465,10 @@ void Runtime::addFrameStartHook(std::function<void()> hook) {
     frameStart_.push_back(std::move(hook));
 }
 
+void Runtime::runOnMainThread(std::function<void()> action) {
+    mainQueue_->post(std::move(action));
+}
+
 void Runtime::physicsStep() {
     const float step = config_.fixedStep;
     inStep_ = true;
@@ -498,7 +505,8 @@ void Runtime::frame(float dt) {
     Time::realtime_ = clock_ ? clock_() : unscaledTime_;
     const float scaled = dt * Time::timeScale();
 
-    // 1. input and background loads
+    // 1. actions from other threads, input and background loads
+    mainQueue_->drain();
     for (auto& hook : frameStart_) {
         hook();
     }

@@ -3,7 +3,8 @@
 // current at a time (the app's, or a test's); the static lookups and Time read the current one.
 //
 // One frame of the loop, in this order:
-//   1. frame-start hooks (input is read here), then one step of each background scene load
+//   1. actions handed to the main thread (runOnMainThread) since the last frame, then the
+//      frame-start hooks (input is read here), then one step of each background scene load
 //   2. k physics steps of fixedStep seconds (accumulated scaled time, k <= maxStepsPerFrame;
 //      a longer stall drops the excess, so the game slows instead of spiralling). Each step:
 //      start() of new components, every fixedUpdate(), routines waiting on a step, the physics
@@ -26,6 +27,7 @@
 namespace tenpin {
 
 class Component;
+class MainThreadQueue;
 class GameObject;
 class Scene;
 
@@ -94,6 +96,11 @@ class Runtime {
     void setPhysics(PhysicsStepper* physics) { physics_ = physics; }
     PhysicsStepper* physics() const { return physics_; }
     void addFrameStartHook(std::function<void()> hook);
+    // Any thread: runs `action` on the main thread at the start of the next frame (actions in
+    // the order they were posted). Actions still waiting when the runtime is destroyed are
+    // dropped. Code that may post after the runtime is gone keeps mainThreadQueue() instead.
+    void runOnMainThread(std::function<void()> action);
+    const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainQueue_; }
     void setRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
     // Unscaled seconds since start-up; by default the sum of frame times.
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -179,6 +186,7 @@ class Runtime {
     bool inFrame_ = false;
 
     PhysicsStepper* physics_ = nullptr;
+    std::shared_ptr<MainThreadQueue> mainQueue_;
     std::vector<std::function<void()>> frameStart_;
     std::function<void()> render_;
     std::function<double()> clock_;

@@ -25,6 +25,10 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {std::string(Settings::kDeveloperId), "Tenpin+Games"},
         {std::string(Settings::kDataFolder), ""},
         {std::string(Settings::kAssetsFolder), TENPIN_ASSETS_DIR},
+        {std::string(Settings::kDesktopAdLoadDelay), "1.5"},
+        {std::string(Settings::kDesktopAdFillRate), "1"},
+        {std::string(Settings::kDesktopAdRewardAmount), "10"},
+        {std::string(Settings::kDesktopAdRewardCountdown), "5"},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The application's settings: named strings with compiled defaults (the ad unit identifiers,
-// the connectivity probe addresses, the store identifiers, the data and assets folders). The
+// the connectivity probe addresses, the store identifiers, the data and assets folders, the
+// desktop stand-in ads SDK's behaviour). The
 // desktop command line and tests override them by name; an unknown name is refused, so a typo
 // never passes silently.
 #include <string>
@@ -23,6 +24,14 @@ class Settings {
     static constexpr std::string_view kDataFolder = "dataFolder";
     // Where the generated assets live; the build tree's assets folder by default.
     static constexpr std::string_view kAssetsFolder = "assetsFolder";
+    // The desktop stand-in ads SDK (DesktopAdsConfig): seconds from a load to its result, the
+    // share of loads that fill (0 to 1), a rewarded video's amount, and the seconds it plays
+    // before it can be closed.
+    static constexpr std::string_view kDesktopAdLoadDelay = "ads.desktop.loadDelaySeconds";
+    static constexpr std::string_view kDesktopAdFillRate = "ads.desktop.fillRate";
+    static constexpr std::string_view kDesktopAdRewardAmount = "ads.desktop.rewardAmount";
+    static constexpr std::string_view kDesktopAdRewardCountdown =
+        "ads.desktop.rewardCountdownSeconds";
 
     // The current value; an unknown name is logged and gives "".
     static std::string get(std::string_view name);

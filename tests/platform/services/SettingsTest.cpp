@@ -20,7 +20,7 @@ TEST_F(SettingsTest, EverySettingHasADefaultAndTheFoldersAreTheOnlyOptionalOnes)
             EXPECT_FALSE(Settings::get(name).empty()) << name;
         }
     }
-    EXPECT_EQ(Settings::names().size(), 9u);
+    EXPECT_EQ(Settings::names().size(), 13u);
 }
 
 TEST_F(SettingsTest, OverridesByNameAndBackToTheDefaultOnReset) {
