@@ -14,15 +14,17 @@ namespace tenpin {
 
 // One primitive of a collider, in the collider's frame.
 struct ShapePart {
-    enum class Kind { Box, Sphere, Capsule, ConvexHull };
+    enum class Kind { Box, Sphere, Capsule, ConvexHull, Lathe };
     Kind kind = Kind::Box;
     Vector3 halfExtents{0.5f};    // box
     float radius = 0.5f;          // sphere, capsule
     float height = 1.0f;          // capsule: the length of the straight part plus both caps
     int axis = 1;                 // capsule: 0 x, 1 y, 2 z
     std::vector<Vector3> points;  // convex hull
-    float margin = 0.002f;        // convex hull and box: the skin Bullet keeps around the shape
-    Vector3 position{0.0f};       // offset in the collider's frame
+    // Lathe: the convex hull of circles about the part's y axis, (height, radius) each.
+    std::vector<Vector2> rings;
+    float margin = 0.002f;   // convex hull, lathe and box: the skin Bullet keeps around the shape
+    Vector3 position{0.0f};  // offset in the collider's frame
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/LatheShape.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -175,6 +176,15 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapePart& p, HullCache& hulls
             hull->setMargin(std::max(p.margin, 0.0005f));
             return hull;
         }
+        case ShapePart::Kind::Lathe: {
+            std::vector<LatheShape::Ring> rings;
+            for (const Vector2& r : p.rings) {
+                rings.push_back({r.x, r.y});
+            }
+            auto lathe = std::make_unique<LatheShape>(std::move(rings));
+            lathe->setMargin(std::max(p.margin, 0.0005f));
+            return lathe;
+        }
     }
     return nullptr;
 }
@@ -316,7 +326,11 @@ void setKinematicFlags(btRigidBody& b, bool kinematic) {
         b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // Awake while it moves (each glide re-activates it); once it has stood still for the
+        // sleep delay Bullet lets it sleep, and a sleeping kinematic body stops waking the
+        // bodies that lie against it, so pins resting on a parked one can settle.
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0);
     } else {
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         b.forceActivationState(ACTIVE_TAG);
@@ -486,6 +500,7 @@ void PhysicsWorld::simulate(float step) {
                     next.setRotation(r.stepStart.getRotation().slerp(r.target.getRotation(), t));
                     b.setInterpolationWorldTransform(prev);
                     b.setWorldTransform(next);
+                    b.activate(true);
                 }
                 continue;
             }

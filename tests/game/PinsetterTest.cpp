@@ -87,10 +87,12 @@ TEST(Pinsetter, StrikeCycleRunsItsPhasesInOrderAndSetsAFreshRack) {
     }
     ASSERT_EQ(order, (std::vector<std::string>{"pause", "down", "pause", "up", "sweep", "pause",
                                                "down", "pause", "up", "return"}));
-    // One second's pause at the bottom and before the second half (the first pause waits for
-    // the pins to come to rest as well); 28 steps of 0.02 m between -0.35 and -0.9 each way.
+    // One second's pause at the bottom and before the second half, plus the few steps on which
+    // a pin in the pit still moved (the first pause waits for the pins to come to rest as
+    // well); 28 steps of 0.02 m between -0.35 and -0.9 each way.
     for (size_t i : {2u, 5u, 7u}) {
-        EXPECT_NEAR(folded[i].steps, 50, 2) << i;
+        EXPECT_GE(folded[i].steps, 49) << i;
+        EXPECT_LE(folded[i].steps, 56) << i;
     }
     EXPECT_GE(folded[0].steps, 50);
     for (size_t i : {1u, 3u, 6u, 8u}) {

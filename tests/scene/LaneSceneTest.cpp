@@ -742,5 +742,28 @@ TEST(PinShape, HullsPlusTheirMarginCoverTheOutlineAndNoMore) {
     EXPECT_NEAR(widest + margin, PinDimensions::maxRadius, 1e-4f);
 }
 
+TEST(PinShape, LathesPlusTheirMarginAreTheOutlineSmoothAllRound) {
+    const float margin = 0.002f;
+    const std::vector<ShapePart> parts = pinLatheParts(margin);
+    ASSERT_EQ(parts.size(), 2u);  // the body and the head, so the neck keeps its waist
+    float low = 1.0f, high = -1.0f, widest = 0.0f;
+    for (const ShapePart& part : parts) {
+        EXPECT_EQ(part.kind, ShapePart::Kind::Lathe);
+        EXPECT_FLOAT_EQ(part.margin, margin);
+        ASSERT_GE(part.rings.size(), 2u);
+        for (const Vector2& ring : part.rings) {
+            low = std::min(low, ring.x);
+            high = std::max(high, ring.x);
+            widest = std::max(widest, ring.y);
+            EXPECT_LE(ring.y + margin, pinRadiusAt(ring.x) + 1e-5f) << ring.x;
+        }
+    }
+    EXPECT_NEAR(low - margin, 0.0f, 1e-6f);
+    EXPECT_NEAR(high + margin, 0.381f, 1e-4f);
+    EXPECT_NEAR(widest + margin, PinDimensions::maxRadius, 1e-4f);
+    // The body ends at the neck, where the head begins.
+    EXPECT_FLOAT_EQ(parts[0].rings.back().x, parts[1].rings.front().x);
+}
+
 }  // namespace
 }  // namespace tenpin::scene

@@ -370,6 +370,110 @@ TEST_F(PhysicsTest, DestroyedBodyLeavesTheWorldAtTheEndOfTheFrame) {
     EXPECT_EQ(world.bodyCount(), before - 1);
 }
 
+// ---- solids of revolution --------------------------------------------------------------------
+
+class LatheTest : public PhysicsTest {
+  protected:
+    // A static lathe part standing on its axis at the origin.
+    void lathe(std::vector<Vector2> rings, float margin = 0.001f) {
+        GameObject& o = scene.createObject("lathe");
+        ShapePart part;
+        part.kind = ShapePart::Kind::Lathe;
+        part.rings = std::move(rings);
+        part.margin = margin;
+        o.addComponent<CompoundCollider>()->setShapes({part});
+    }
+    // The surface's distance from the axis at `height`, seen from `degrees` around it.
+    float radiusAt(float height, float degrees) {
+        const float a = degrees * math::kDeg2Rad;
+        const Vector3 out(std::cos(a), 0.0f, std::sin(a));
+        RaycastHit hit;
+        const Ray ray{Vector3(0.0f, height, 0.0f) + out * 2.0f, -out};
+        if (!Physics::raycast(ray, hit, 4.0f)) {
+            return -1.0f;
+        }
+        return 2.0f - hit.distance;
+    }
+};
+
+struct LatheCase {
+    const char* name;
+    std::vector<Vector2> rings;  // (height, radius)
+    float height;
+    float radius;  // of the shape without its margin, at that height
+};
+
+class LatheSurfaceTest : public LatheTest, public ::testing::WithParamInterface<LatheCase> {};
+
+TEST_P(LatheSurfaceTest, IsTheConvexHullOfTheRingsAllRound) {
+    const LatheCase& c = GetParam();
+    const float margin = 0.002f;
+    lathe(c.rings, margin);
+    steps(1);
+    for (float degrees : {0.0f, 37.0f, 90.0f, 200.0f, 333.0f}) {
+        // Bullet's ray cast against a smooth convex shape stops within about half a centimetre
+        // of its surface (most off on straight sides); contacts use the exact distance.
+        EXPECT_NEAR(radiusAt(c.height, degrees), c.radius + margin, 0.006f) << degrees;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LatheSurfaceTest,
+    ::testing::Values(LatheCase{"cylinder", {{0.0f, 0.05f}, {0.2f, 0.05f}}, 0.1f, 0.05f},
+                      LatheCase{"cone", {{0.0f, 0.1f}, {0.2f, 0.0f}}, 0.1f, 0.05f},
+                      LatheCase{
+                          "waistBridged", {{0.0f, 0.1f}, {0.1f, 0.02f}, {0.2f, 0.1f}}, 0.1f, 0.1f},
+                      LatheCase{"ringsInAnyOrder", {{0.2f, 0.08f}, {0.0f, 0.04f}}, 0.1f, 0.06f}),
+    [](const ::testing::TestParamInfo<LatheCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LatheTest, AboveAndBelowItsEndsThereIsNothing) {
+    lathe({{0.0f, 0.05f}, {0.2f, 0.05f}});
+    steps(1);
+    EXPECT_GT(radiusAt(0.1f, 45.0f), 0.0f);
+    EXPECT_LT(radiusAt(0.25f, 45.0f), 0.0f);
+    EXPECT_LT(radiusAt(-0.05f, 45.0f), 0.0f);
+}
+
+TEST_F(LatheTest, ASolidOnItsFlatBaseStandsAndFallsAsleep) {
+    floor();
+    GameObject& pin = scene.createObject("pin");
+    pin.transform().setPosition(Vector3(0.0f, 0.0f, 0.0f));
+    ShapePart part;
+    part.kind = ShapePart::Kind::Lathe;
+    part.rings = {{0.002f, 0.024f}, {0.1f, 0.058f}, {0.3f, 0.02f}};
+    part.margin = 0.002f;
+    pin.addComponent<CompoundCollider>()->setShapes({part});
+    auto* body = pin.addComponent<Rigidbody>();
+    body->setMass(1.5f);
+    body->setCenterOfMass(Vector3(0.0f, 0.14f, 0.0f));
+    steps(150);
+    EXPECT_TRUE(body->isSleeping());
+    EXPECT_NEAR(pin.transform().position().y, 0.0f, 0.002f);
+    EXPECT_LT(glm::angle(pin.transform().rotation()), 0.01f);
+}
+
+// ---- kinematic bodies and sleep ----------------------------------------------------------------
+
+TEST_F(PhysicsTest, ABodyOnAStillKinematicBodySleepsAndWakesWhenItMoves) {
+    GameObject& deck = scene.createObject("deck");
+    deck.transform().setPosition(Vector3(0.0f, -0.05f, 0.0f));
+    deck.addComponent<BoxCollider>()->setSize(Vector3(2.0f, 0.1f, 2.0f));
+    deck.addComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject& load = box("load", Vector3(0.0f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    auto* body = load.getComponent<Rigidbody>();
+    steps(100);
+    EXPECT_TRUE(body->isSleeping()) << "a still kinematic body must not keep it awake";
+
+    // The deck rises 1 cm per step: the load wakes and rides up with it.
+    const float before = load.transform().position().y;
+    for (int i = 1; i <= 20; ++i) {
+        deck.transform().setPosition(Vector3(0.0f, -0.05f + 0.01f * static_cast<float>(i), 0.0f));
+        steps(1);
+    }
+    EXPECT_FALSE(body->isSleeping());
+    EXPECT_NEAR(load.transform().position().y, before + 0.2f, 0.02f);
+}
+
 TEST(PhysicsDeterminism, SameSeedAndFrameTimesGiveBitIdenticalTransforms) {
     auto run = []() {
         Runtime rt;
