@@ -5,8 +5,14 @@
 
 #include "app/CommandLine.h"
 #include "app/ThrowSimulator.h"
+#include "app/WindowCommand.h"
+#include "game/PlayControl.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Bitmap.h"
+#include "platform/window/GameWindow.h"
+#include "platform/window/WindowLoop.h"
 
 namespace tenpin::app {
 
@@ -92,9 +98,54 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
     return 0;
 }
 
+// Where a throw is "mid-throw" for the screenshot: half way from the foul line to the pins.
+constexpr float kMidThrowZ = 2.2f;
+
+// Shows the simulator's frames in the window: at real speed, or, for a screenshot, only the
+// one frame of the picture.
+FrameObserver windowObserver(GameWindow& window, FramePacer& pacer, const std::string& shot,
+                             std::ostream& out) {
+    return [&window, &pacer, shot, &out](PlayControl& pc) {
+        if (shot.empty()) {
+            return pacer.afterFrame();
+        }
+        window.pumpEvents();
+        if (!pc.isBallSport || pc.transform().position().z < kMidThrowZ) {
+            return !window.quitRequested();
+        }
+        Bitmap picture;
+        window.present(&picture);
+        if (writePng(shot, picture)) {
+            out << ballPixelLine(shot, window.drawableHeight()) << "\n";
+        }
+        return false;
+    };
+}
+
 }  // namespace
 
-int runSimulate(const std::vector<std::string>& args, std::ostream& out) {
+int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
+    std::vector<std::string> args = argsIn;
+    GameWindow window;
+    WindowOptions windowOptions;
+    bool inWindow = false;
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (*it == "--window") {
+            args.erase(it);
+            inWindow = true;
+            break;
+        }
+    }
+    if (inWindow && !openWindow(args, windowOptions, window)) {
+        return 2;
+    }
+    FramePacer pacer(window);
+    if (inWindow) {
+        setFrameObserver(windowObserver(window, pacer, windowOptions.screenshot, out));
+    }
+    struct ObserverReset {
+        ~ObserverReset() { setFrameObserver({}); }
+    } reset;
     CommandLine cl(args);
     const long long throws = cl.intOption("--throws", 10);
     const long long games = cl.intOption("--games", 0);

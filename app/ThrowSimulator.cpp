@@ -28,6 +28,19 @@ constexpr float kLaneTop = 0.12f;
 constexpr float kHeadPinRowZ = 10.9f;
 constexpr float kDeckEndZ = 12.25f;  // just before the ball meets the head pin
 
+FrameObserver gObserver;
+bool gStopped = false;
+
+// One frame of the simulation, shown to the observer.
+void step(Runtime& rt, PlayControl& pc, int frames = 1) {
+    for (int i = 0; i < frames && !gStopped; ++i) {
+        rt.frame(kFrame);
+        if (gObserver && !gObserver(pc)) {
+            gStopped = true;
+        }
+    }
+}
+
 Vector2 pixelOf(const Camera& cam, const Vector3& world) {
     const Vector3 s = cam.worldToScreenPoint(world);
     return {s.x, s.y};
@@ -93,6 +106,11 @@ const char* swipeKindName(SwipeKind kind) {
     return "?";
 }
 
+void setFrameObserver(FrameObserver observer) {
+    gObserver = std::move(observer);
+    gStopped = false;
+}
+
 void resetGameStatics() {
     PlayControl::isGameStarted = false;
     PlayControl::isOverReseting = false;
@@ -143,7 +161,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         PlayControl::playerInfo = {"You"};
         pc.initGame(PlayControl::playerInfo);
         PlayControl::isGameStarted = true;
-        rt.runFrames(2);
+        step(rt, pc, 2);
 
         const Camera& cam = *pc.mainCam;
         Rigidbody* body = game.lane.ball->getComponent<Rigidbody>();
@@ -153,10 +171,10 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         bool pastHook = false;
         double t = 0.0;
         size_t next = 0;
-        while (t < kThrowLimit) {
+        while (t < kThrowLimit && !gStopped) {
             if (!result.launched && pointer.framesLeft() == 0) {
                 if (next == swipes.size()) {
-                    rt.runFrames(30);  // the last swipe's release has had its effect
+                    step(rt, pc, 30);  // the last swipe's release has had its effect
                     t += 30 * kFrame;
                     if (!pc.isBallSport) {
                         break;  // no swipe started a throw
@@ -167,7 +185,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                     result.attempts = static_cast<int>(next);
                 }
             }
-            rt.frame(kFrame);
+            step(rt, pc);
             t += kFrame;
             const Vector3 p = game.lane.ball->transform().position();
             if (pc.isBallSport && launchedAt < 0.0) {
@@ -211,8 +229,8 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         if (untilBallBack && result.ended) {
             const double endedAt = t;
             bool returning = false;
-            while (t - endedAt < kThrowLimit) {
-                rt.frame(kFrame);
+            while (t - endedAt < kThrowLimit && !gStopped) {
+                step(rt, pc);
                 t += kFrame;
                 returning = returning || pc.isResetingBall;
                 if (returning && !pc.isResetingBall) {
@@ -352,7 +370,7 @@ GameResult simulateGame(const GameOptions& options) {
                 }
                 waitingForThrow = false;
             }
-            rt.frame(kFrame);
+            step(rt, pc);
             t += kFrame;
             if (!waitingForThrow && pc.isBallSport) {
                 waitingForThrow = true;  // launched; the next wait is the next throw

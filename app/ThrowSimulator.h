@@ -102,6 +102,12 @@ struct GameResult {
 GameResult simulateGame(const GameOptions& options);
 GameResult simulateGame(SwipeKind kind);
 
+// Called after every frame the simulator runs, with the game's controller (a window draws the
+// frame); returning false stops the simulation as if it had reached its time limit. Empty: no
+// call. Process-wide; set it before simulating and clear it after.
+using FrameObserver = std::function<bool(PlayControl&)>;
+void setFrameObserver(FrameObserver observer);
+
 // Puts the game controller's class-wide flags and throw back as a fresh process has them, for
 // the next headless game.
 void resetGameStatics();

@@ -1,8 +1,8 @@
 // The desktop binary: the game, and the developer's headless tools.
-//   tenpin                 the headless demo until the window exists
-//   tenpin demo [...]      rolls a ball into ten pins and reports what fell
-//   tenpin simulate [...]  headless throws with scripted swipes on the game scene
-//   tenpin score PINS...   a sequence of pin counts through the lane machinery; the sheet
+//   tenpin, tenpin play    the game in a window (--screenshot PATH --frames N: a picture, then
+//   exit) tenpin demo [...]      rolls a ball into ten pins and reports what fell (headless) tenpin
+//   simulate [...]  throws with scripted swipes on the game scene (--window: drawn) tenpin score
+//   PINS...   a sequence of pin counts through the lane machinery; the sheet
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,12 +10,19 @@
 #include "app/DemoCommand.h"
 #include "app/ScoreCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/WindowCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const std::string command = args.empty() ? "demo" : args.front();
-    if (!args.empty()) {
+    // No command, or options only: the game.
+    const bool optionsOnly =
+        !args.empty() && args.front().rfind("--", 0) == 0 && args.front() != "--help";
+    const std::string command = args.empty() || optionsOnly ? "play" : args.front();
+    if (!args.empty() && !optionsOnly) {
         args.erase(args.begin());
+    }
+    if (command == "play") {
+        return tenpin::app::runPlay(args, std::cout);
     }
     if (command == "demo") {
         return tenpin::app::runDemo(args, std::cout);
@@ -27,11 +34,16 @@ int main(int argc, char** argv) {
         return tenpin::app::runSimulate(args, std::cout);
     }
     if (command == "--help" || command == "help") {
-        std::cout << "usage: tenpin [demo [--seed S] [--frames N]]\n"
-                     "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
-                     "       tenpin score PINS...\n";
+        std::cout
+            << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
+               "                    [--fullscreen] [--seed S]]\n"
+               "       tenpin demo [--seed S] [--frames N]\n"
+               "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
+               "                       [--window [--screenshot PATH]]\n"
+               "       tenpin score PINS...\n";
         return 0;
     }
-    std::cerr << "tenpin: unknown command \"" << command << "\"\nusage: tenpin [demo]\n";
+    std::cerr << "tenpin: unknown command \"" << command
+              << "\"\nusage: tenpin [play|demo|simulate|score|help]\n";
     return 2;
 }

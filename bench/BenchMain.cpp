@@ -51,7 +51,17 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> counters;
 };
 
+std::vector<std::function<std::string()>>& lines() {
+    static std::vector<std::function<std::string()>> all;
+    return all;
+}
+
 }  // namespace
+
+bool addResultLine(std::function<std::string()> line) {
+    lines().push_back(std::move(line));
+    return true;
+}
 
 bool addRatio(const std::string& name, const std::string& numerator,
               const std::string& denominator) {
@@ -93,6 +103,9 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("RESULT %s=%.1fx\n", sp.name.c_str(), it->second);
+    }
+    for (const auto& line : tenpin::bench::lines()) {
+        std::printf("%s\n", line().c_str());
     }
     (void)missing;
     return 0;

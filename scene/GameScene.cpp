@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/googleAdManager.h"
 #include "game/PlayControl.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/CollinsionEvent.h"
@@ -18,11 +19,15 @@ namespace tenpin::scene {
 
 namespace {
 
-// Clips by resource name and length; the generated sound files stand behind the names.
-PlayControl::ClipList clips(const std::string& stem, int count, float seconds) {
+// The generated sounds stem + 1 .. stem + count (tools/gen-audio), with their files' lengths. A
+// file that cannot be read is logged and leaves a silent clip of no length in its place, so each
+// set keeps its size and the random draws over it stay the same.
+PlayControl::ClipList clips(const std::string& stem, int count) {
     PlayControl::ClipList out;
     for (int i = 1; i <= count; ++i) {
-        out.push_back(std::make_shared<AudioClip>(stem + std::to_string(i), seconds));
+        const std::string name = stem + std::to_string(i);
+        std::shared_ptr<AudioClip> clip = AudioClip::load(name);
+        out.push_back(clip ? std::move(clip) : std::make_shared<AudioClip>(name, 0.0f));
     }
     return out;
 }
@@ -36,6 +41,9 @@ GameSceneObjects buildGameScene(Scene& scene) {
 
     out.ui = buildInterface(scene, *lane.uiCanvas);
     out.menu = lane.uiCanvas->addComponent<UICore>();
+    // The ad manager sits beside the menu controller; it talks to whichever ads SDK the app
+    // installed (none in the headless tools, which it logs once).
+    lane.uiCanvas->addComponent<googleAdManager>();
     out.menu->scorePanel = out.ui.scorePanel;
     out.menu->endMovePos = InterfaceValues::scorePanelShownPos;
     auto* sweeper = lane.ballCleaner->getComponent<CleanerAnimation>();
@@ -50,11 +58,11 @@ GameSceneObjects buildGameScene(Scene& scene) {
     }
 
     PlayControl* pc = lane.ball->addComponent<PlayControl>();
-    pc->shootStartAudio = clips("Audio/Sound/shoot_", 2, 0.6f);
-    pc->ballRollAudio = clips("Audio/Sound/roll_", 2, 2.5f);
-    pc->ballHitStrikeAudio = clips("Audio/Sound/hit_strike_", 2, 2.0f);
-    pc->ballHitInHalfAudio = clips("Audio/Sound/hit_half_", 2, 1.6f);
-    pc->ballHitLowAudio = clips("Audio/Sound/hit_low_", 2, 1.2f);
+    pc->shootStartAudio = clips("Audio/Sound/shoot_", 2);
+    pc->ballRollAudio = clips("Audio/Sound/roll_", 2);
+    pc->ballHitStrikeAudio = clips("Audio/Sound/hit_strike_", 2);
+    pc->ballHitInHalfAudio = clips("Audio/Sound/hit_half_", 2);
+    pc->ballHitLowAudio = clips("Audio/Sound/hit_low_", 2);
     for (int i = 1; i <= 4; ++i) {
         pc->ballTexture.push_back(
             std::make_shared<Texture>("Textures/Ball/ball_" + std::to_string(i), 512, 256));
@@ -72,7 +80,7 @@ GameSceneObjects buildGameScene(Scene& scene) {
     // The rival's hooked throws aim at these x near the pins and hook back into the pocket; on
     // this lane the edges of the pin deck hook too far to reach it (measured over rival games).
     pc->maxLeftMovePosX = -1.31f;
-    pc->maxRightMovePosX = -0.495f;
+    pc->maxRightMovePosX = -0.485f;
     out.control = pc;
     return out;
 }

@@ -8,6 +8,8 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Alignment.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -23,17 +25,28 @@ using Align = HorizontalAlignment;
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 
-// Colours of the sheet and the result screen.
-constexpr Vector4 kPanelColor{0.05f, 0.09f, 0.18f, 0.85f};
-constexpr Vector4 kFrameColor{0.14f, 0.24f, 0.40f, 1.0f};
-constexpr Vector4 kNameColor{0.10f, 0.45f, 0.85f, 1.0f};
-constexpr Vector4 kSocketColor{0.28f, 0.30f, 0.36f, 1.0f};
-constexpr Vector4 kLightColor{1.0f, 0.85f, 0.25f, 1.0f};
+// Colours of the sheet and the result screen: deep blue panels, lighter boxes for the frames
+// with a second box for the balls after the first, gold for the name tag and the lit pins.
+constexpr Vector4 kPanelColor{0.04f, 0.07f, 0.16f, 0.90f};
+constexpr Vector4 kFrameColor{0.13f, 0.20f, 0.36f, 1.0f};
+constexpr Vector4 kBallBoxColor{0.20f, 0.29f, 0.48f, 1.0f};
+constexpr Vector4 kNameColor{1.0f, 0.78f, 0.22f, 1.0f};
+constexpr Vector4 kNameTextColor{0.05f, 0.07f, 0.16f, 1.0f};
+constexpr Vector4 kPlateColor{0.08f, 0.12f, 0.24f, 1.0f};
+constexpr Vector4 kSocketColor{0.22f, 0.27f, 0.38f, 1.0f};
+constexpr Vector4 kLightColor{1.0f, 0.93f, 0.72f, 1.0f};
 constexpr Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vector4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Vector4 kShade{0.0f, 0.0f, 0.0f, 0.8f};
+constexpr Vector4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr Vector4 kHelpShade{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr Vector4 kRewardColor{1.0f, 1.0f, 1.0f, 0.1f};
 constexpr Vector4 kButtonColor{0.15f, 0.55f, 0.95f, 1.0f};
+constexpr Vector4 kNoticeColor{0.04f, 0.07f, 0.16f, 0.85f};
+
+// Rounded corners, canvas pixels.
+constexpr float kPanelRadius = 28.0f;
+constexpr float kBoxRadius = 10.0f;
 
 GameObject& uiObject(Scene& scene, const std::string& name, GameObject& parent, Vector2 anchor,
                      Vector2 pivot, Vector2 position, Vector2 size) {
@@ -64,9 +77,10 @@ Text& label(GameObject& obj, const std::string& text, float fontSize, Align alig
     return *t;
 }
 
-Image& image(GameObject& obj, const Vector4& color) {
+Image& image(GameObject& obj, const Vector4& color, float cornerRadius = 0.0f) {
     auto* i = obj.addComponent<Image>();
     i->setColor(color);
+    i->setCornerRadius(cornerRadius);
     return *i;
 }
 
@@ -85,12 +99,22 @@ float frameLeft(int frame) {
 void buildFrames(Scene& scene, GameObject& panel) {
     const float boxHeight = V::marksHeight + V::scoreHeight;
     const float scoreTop = V::marksTop + V::marksHeight;
+    // Boxes first, so that the cells' texts are drawn over them.
     for (int f = 1; f <= 10; ++f) {
+        const std::string n = std::to_string(f);
         const float width = f < 10 ? V::frameWidth : V::tenthFrameWidth;
-        // A 2-pixel gap between the boxes.
-        image(fromTopLeft(scene, "frame_" + std::to_string(f), panel, frameLeft(f) + 1.0f,
-                          V::marksTop, width - 2.0f, boxHeight),
-              kFrameColor);
+        // A 4-pixel gap between the boxes.
+        image(fromTopLeft(scene, "frame_" + n, panel, frameLeft(f) + 2.0f, V::marksTop,
+                          width - 4.0f, boxHeight),
+              kFrameColor, kBoxRadius);
+        // The small boxes of the balls after the first, as on a paper sheet.
+        const float ball = f < 10 ? V::frameWidth * 0.5f : V::tenthFrameWidth / 3.0f;
+        for (int b = 1; b < (f < 10 ? 2 : 3); ++b) {
+            image(fromTopLeft(scene, "ballBox_" + n + "_" + std::to_string(b + 1), panel,
+                              frameLeft(f) + ball * static_cast<float>(b) + 2.0f,
+                              V::marksTop + 6.0f, ball - 8.0f, V::marksHeight - 12.0f),
+                  kBallBoxColor, 6.0f);
+        }
     }
     for (int f = 1; f <= 9; ++f) {
         const std::string n = std::to_string(f);
@@ -119,6 +143,7 @@ GameObject& buildHitIndicator(Scene& scene, GameObject& panel, InterfaceObjects&
     GameObject& indicator = fromTopLeft(scene, "hitIndicator", panel,
                                         (RectTransform::kReferenceWidth - V::indicatorWidth) * 0.5f,
                                         V::indicatorTop, V::indicatorWidth, V::indicatorHeight);
+    image(indicator, kPlateColor, 24.0f);
     const std::vector<Vector3> spots = pinSpots();
     float front = spots.front().z;
     float back = spots.front().z;
@@ -136,32 +161,34 @@ GameObject& buildHitIndicator(Scene& scene, GameObject& panel, InterfaceObjects&
     // Sockets first, so that a light is drawn over its socket and a fallen pin leaves it bare.
     for (std::size_t i = 0; i < places.size(); ++i) {
         image(fromCentre(scene, "socket_" + std::to_string(i + 1), indicator, places[i], size),
-              kSocketColor);
+              kSocketColor, V::lightSize * 0.5f);
     }
     for (std::size_t i = 0; i < places.size(); ++i) {
         GameObject& light =
             fromCentre(scene, "indicator_" + std::to_string(i + 1), indicator, places[i], size);
-        image(light, kLightColor);
+        image(light, kLightColor, V::lightSize * 0.5f);
         out.indicators.push_back(&light);
     }
     return indicator;
 }
 
 GameObject& buildScorePanel(Scene& scene, GameObject& canvas, InterfaceObjects& out) {
+    // Hung from the root's top edge, so that on a canvas taller than the reference (a long
+    // phone) the sheet stays at the top of the screen.
     GameObject& panel =
-        fromCentre(scene, "ScorePanel", canvas, {0.0f, 0.0f},
-                   {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight});
+        uiObject(scene, "ScorePanel", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f},
+                 {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight});
     panel.transform().setLocalPosition(V::scorePanelHiddenPos);
     image(fromTopLeft(scene, "background", panel, 20.0f, 20.0f,
                       RectTransform::kReferenceWidth - 40.0f, V::contentHeight - 20.0f),
-          kPanelColor);
+          kPanelColor, kPanelRadius);
 
     GameObject& name =
         fromTopLeft(scene, "playerName", panel, V::stripLeft, V::nameTop, 400.0f, V::nameHeight);
-    image(name, kNameColor);
+    image(name, kNameColor, V::nameHeight * 0.5f);
     GameObject& nameText =
-        uiObject(scene, "Text", name, kCentre, kCentre, {0.0f, 0.0f}, {360.0f, V::nameHeight});
-    out.playerName = &label(nameText, "", 48.0f, Align::Left);
+        uiObject(scene, "Text", name, kCentre, kCentre, {0.0f, 0.0f}, {340.0f, V::nameHeight});
+    out.playerName = &label(nameText, "", V::nameFontSize, Align::Left, kNameTextColor);
 
     buildFrames(scene, panel);
     out.hitIndicator = &buildHitIndicator(scene, panel, out);
@@ -181,19 +208,22 @@ GameObject& buildGameOver(Scene& scene, GameObject& canvas, InterfaceObjects& ou
     GameObject& screen =
         fromCentre(scene, "GameOver", canvas, {0.0f, 0.0f},
                    {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight});
-    image(screen, kShade);
-    textAt(scene, "Title", screen, {0, 560}, {960, 140}, "GAME OVER", 110, Align::Center, kGold);
+    // The screen's own image stays clear; its first child shades a square larger than any
+    // canvas shape, so a long phone or a wide window is covered too.
+    image(screen, kClear);
+    image(fromCentre(scene, "shade", screen, {0, 0}, {6000, 6000}), kShade);
+    textAt(scene, "Title", screen, {0, 560}, {960, 140}, "GAME OVER", 96, Align::Center, kGold);
     textAt(scene, "YourScoreTitle", screen, {0, 380}, {800, 70}, "YOUR SCORE", 56);
-    textAt(scene, "YourScore", screen, {0, 270}, {800, 140}, "0", 130);
+    textAt(scene, "YourScore", screen, {0, 270}, {800, 140}, "0", 120);
     // The best score (single game) and the rival's score (matched game) share a row.
     textAt(scene, "HighestScoreTitle", screen, {0, 110}, {800, 70}, "BEST SCORE", 56);
-    textAt(scene, "HighestScore", screen, {0, 10}, {800, 110}, "0", 96);
+    textAt(scene, "HighestScore", screen, {0, 10}, {800, 110}, "0", 92);
     textAt(scene, "RivalScoreTitle", screen, {0, 110}, {800, 70}, "RIVAL SCORE", 56)
         .setActive(false);
-    textAt(scene, "RivalScore", screen, {0, 10}, {800, 110}, "0", 96).setActive(false);
+    textAt(scene, "RivalScore", screen, {0, 10}, {800, 110}, "0", 92).setActive(false);
 
     GameObject& rewards = fromCentre(scene, "RewardUI", screen, {0, -250}, {900, 240});
-    image(rewards, kRewardColor);
+    image(rewards, kRewardColor, kPanelRadius);
     textAt(scene, "StrikeRewardTitle", rewards, {-150, 55}, {520, 70}, "STRIKE REWARD", 52,
            Align::Left);
     textAt(scene, "StrikeReward", rewards, {300, 55}, {240, 70}, "0", 60, Align::Right, kGold);
@@ -202,7 +232,7 @@ GameObject& buildGameOver(Scene& scene, GameObject& canvas, InterfaceObjects& ou
     textAt(scene, "WinnerBonus", rewards, {300, -55}, {240, 70}, "0", 60, Align::Right, kGold);
 
     GameObject& back = fromCentre(scene, "BackToMainBtn", screen, {0, -580}, {520, 140});
-    image(back, kButtonColor);
+    image(back, kButtonColor, 70.0f);
     out.gameOverBack = back.addComponent<Button>();
     textAt(scene, "Text", back, {0, 0}, {480, 120}, "OK", 64);
 
@@ -210,7 +240,58 @@ GameObject& buildGameOver(Scene& scene, GameObject& canvas, InterfaceObjects& ou
     return screen;
 }
 
+// A notice under the root: a background of `size` (canvas pixels, centred at `offset`) and its
+// text in the child "Text", inactive.
+GameObject& notice(Scene& scene, const std::string& name, GameObject& root, Vector2 offset,
+                   Vector2 size) {
+    GameObject& obj = fromCentre(scene, name, root, offset, size);
+    image(obj, kNoticeColor, kPanelRadius);
+    obj.setActive(false);
+    return obj;
+}
+
+void buildHelpInfo(Scene& scene, GameObject& root) {
+    GameObject& help =
+        fromCentre(scene, "HelpInfo", root, {0, 0},
+                   {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight});
+    // A shade larger than any canvas shape, so the lane behind is dimmed on every screen.
+    image(fromCentre(scene, "shade", help, {0, 0}, {6000, 6000}), kHelpShade);
+    GameObject& card = fromCentre(scene, "card", help, {0, 220}, {920, 700});
+    image(card, kNoticeColor, kPanelRadius);
+    label(fromTopLeft(scene, "Title", card, 40, 36, 840, 80), "HOW TO PLAY", 60, Align::Center,
+          kGold);
+    GameObject& text = fromTopLeft(scene, "Text", card, 60, 140, 800, 460);
+    Text& body = label(text,
+                       "Press on the ball and drag sideways to place it.\n\n"
+                       "Swipe up the lane to throw: the faster the swipe, the harder the "
+                       "throw.\n\n"
+                       "Curve the end of your swipe to hook the ball.",
+                       42, Align::Left);
+    body.setWrap(true);
+    body.setVerticalAlignment(VerticalAlignment::Top);
+    label(fromTopLeft(scene, "Hint", card, 40, 600, 840, 64), "Touch the ball to begin", 40,
+          Align::Center, kGold);
+    help.setActive(false);
+}
+
 }  // namespace
+
+void buildInterfaceRootContent(Scene& scene, GameObject& uiCanvas) {
+    if (uiCanvas.getComponent<RectTransform>() == nullptr) {
+        uiCanvas.addComponent<RectTransform>()->setSize(
+            {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight});
+    }
+    // The game's canvas covers the whole screen: the score panel keeps clear of a notch by the
+    // menu controller's own rule (its shown place lowered by the screen's top inset), which a
+    // canvas already fitted into the safe area would apply twice.
+    uiCanvas.addComponent<Canvas>()->setFitSafeArea(false);
+    uiCanvas.addComponent<EventSystem>();
+    buildHelpInfo(scene, uiCanvas);
+    GameObject& waiting = notice(scene, "WaitingReadyInfo", uiCanvas, {0, -260}, {560, 120});
+    waiting.getComponent<Image>()->setCornerRadius(60.0f);
+    label(uiObject(scene, "Text", waiting, kCentre, kCentre, {0, 0}, {520, 120}), "GET READY", 56,
+          Align::Center, kWhite);
+}
 
 InterfaceObjects buildInterface(Scene& scene, GameObject& uiCanvas) {
     if (uiCanvas.getComponent<RectTransform>() == nullptr) {

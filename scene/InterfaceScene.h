@@ -5,10 +5,14 @@
 // is attached here; the game scene hands these objects to the game controller and the menu
 // controller, which find the cells by path.
 //
-// The score panel's layout rect is the whole canvas, so the menu controller's safe-area rule
-// (which lowers the shown panel by the top inset's share of the screen times the panel's
-// height) lowers the sheet by exactly the inset. Its content fills the top 500 pixels; it is
-// built at its hidden position, just above the canvas, and is shown at (0, 0, 0).
+// The score panel's layout rect is the whole reference canvas, hung from the top edge of the
+// root, so the menu controller's safe-area rule (which lowers the shown panel by the top inset's
+// share of the screen times the panel's height) lowers the sheet by exactly the inset on a
+// canvas that covers the whole screen. Its content fills the top 500 pixels; it is built at its
+// hidden position, just above the canvas, and is shown at (0, 0, 0).
+//
+// The root itself ("UICanvas", built with the lane) is drawn: a Canvas scaled into the screen's
+// safe area (platform/ui/Canvas.h) with an EventSystem for its buttons.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -48,7 +52,8 @@ struct InterfaceValues {
     static constexpr float lightSize = 34.0f;
 
     static constexpr float markFontSize = 44.0f;
-    static constexpr float scoreFontSize = 52.0f;
+    static constexpr float scoreFontSize = 42.0f;  // "300" fits a frame
+    static constexpr float nameFontSize = 44.0f;
 };
 
 // Borrowed: the scene owns the objects.
@@ -75,6 +80,13 @@ struct InterfaceObjects {
 // Builds the screens under `uiCanvas`, giving the root a layout rect over the whole reference
 // canvas when it has none.
 InterfaceObjects buildInterface(Scene& scene, GameObject& uiCanvas);
+
+// The interface root's own content, built with the lane: its layout rect over the reference
+// canvas, the Canvas that has it drawn, the EventSystem that turns the pointer into clicks, and
+// the two notices the game controller shows, both inactive: "HelpInfo" (how to throw, over a
+// shade; the first press hides it) and "WaitingReadyInfo" (while the lane gets the ball ready).
+// Each notice has a background image and its text in a child "Text".
+void buildInterfaceRootContent(Scene& scene, GameObject& uiCanvas);
 
 }  // namespace scene
 }  // namespace tenpin

@@ -16,6 +16,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "scene/InterfaceScene.h"
+#include "scene/LaneDecor.h"
 #include "scene/PinShape.h"
 #include "scene/SceneMeshes.h"
 
@@ -269,7 +271,7 @@ void buildPins(Scene& scene, LaneObjects& out) {
     out.pinsPos->transform().setPosition(frame);
 
     const PinMassProperties mass = pinMassProperties();
-    const std::vector<ShapePart> hulls = pinHullParts();
+    const std::vector<ShapePart> hulls = pinLatheParts();
     const std::shared_ptr<Mesh> mesh = pinMesh();
     const std::vector<Vector3> spots = pinSpots();
     for (size_t i = 0; i < spots.size(); ++i) {
@@ -384,9 +386,8 @@ GameObject& buildCamera(Scene& scene) {
 
 GameObject& buildInterfaceRoot(Scene& scene) {
     GameObject& canvas = scene.createObject("UICanvas");
-    for (const char* name : {"HelpInfo", "WaitingReadyInfo"}) {
-        scene.createObject(name, &canvas.transform()).setActive(false);
-    }
+    // The drawn canvas, its pointer and the two notices (scene/InterfaceScene.h).
+    buildInterfaceRootContent(scene, canvas);
     return canvas;
 }
 
@@ -421,6 +422,7 @@ LaneObjects buildLane(Scene& scene) {
     out.ball = &buildBall(scene);
     out.camera = &buildCamera(scene);
     out.uiCanvas = &buildInterfaceRoot(scene);
+    decorateLane(scene, out);
     return out;
 }
 

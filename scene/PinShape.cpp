@@ -26,6 +26,9 @@ constexpr float kProfileInches[][2] = {
 // throw's physics.
 constexpr float kSectionInches[] = {0.0f, 10.0f, 15.0f};
 
+// The two red stripes round the neck, inches above the base (bottom and top edge).
+constexpr float kStripeInches[][2] = {{8.95f, 9.4f}, {9.85f, 10.3f}};
+
 }  // namespace
 
 const std::vector<PinRing>& pinOutline() {
@@ -112,12 +115,59 @@ std::vector<ShapePart> pinHullParts(float margin, int segments) {
     return parts;
 }
 
-std::shared_ptr<Mesh> pinMesh(int segments) {
-    std::vector<Vector2> outline;
-    for (const PinRing& ring : pinOutline()) {
-        outline.emplace_back(ring.height, ring.radius);
+std::vector<ShapePart> pinLatheParts(float margin) {
+    const std::vector<PinRing>& rings = pinOutline();
+    const float top = rings.back().height;
+    std::vector<ShapePart> parts;
+    for (size_t s = 0; s + 1 < std::size(kSectionInches); ++s) {
+        const float from = kSectionInches[s] * kInch;
+        const float to = kSectionInches[s + 1] * kInch;
+        ShapePart part;
+        part.kind = ShapePart::Kind::Lathe;
+        part.margin = margin;
+        for (const PinRing& ring : rings) {
+            if (ring.height < from - 1e-6f || ring.height > to + 1e-6f) {
+                continue;
+            }
+            // Set in by the margin: the ends along the axis, the sides radially.
+            part.rings.emplace_back(std::clamp(ring.height, margin, top - margin),
+                                    std::max(ring.radius - margin, 0.0f));
+        }
+        parts.push_back(std::move(part));
     }
-    return latheMesh("pin", outline, segments);
+    return parts;
+}
+
+std::shared_ptr<Mesh> pinMesh(int segments) {
+    // The outline's rings plus the stripes' edges, so each band is one colour.
+    std::vector<float> heights;
+    for (const PinRing& ring : pinOutline()) {
+        heights.push_back(ring.height);
+    }
+    for (const auto& stripe : kStripeInches) {
+        heights.push_back(stripe[0] * kInch);
+        heights.push_back(stripe[1] * kInch);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end(),
+                              [](float a, float b) { return std::abs(a - b) < 1e-5f; }),
+                  heights.end());
+    std::vector<Vector2> outline;
+    std::vector<int> bands;
+    for (size_t i = 0; i < heights.size(); ++i) {
+        // The crown closes at a point; the other rings take the outline's radius there.
+        const float r = i + 1 == heights.size() ? 0.0f : pinRadiusAt(heights[i]);
+        outline.emplace_back(heights[i], r);
+        if (i + 1 < heights.size()) {
+            const float mid = 0.5f * (heights[i] + heights[i + 1]) / kInch;
+            bool red = false;
+            for (const auto& stripe : kStripeInches) {
+                red = red || (mid > stripe[0] && mid < stripe[1]);
+            }
+            bands.push_back(red ? 1 : 0);
+        }
+    }
+    return latheMesh("pin", outline, segments, bands);
 }
 
 }  // namespace tenpin::scene

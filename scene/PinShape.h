@@ -45,9 +45,14 @@ PinMassProperties pinMassProperties(float mass = PinDimensions::mass);
 // set in by `margin` so that the hull plus its margin is the regulation surface (the base lies
 // at height 0, not margin below it).
 std::vector<ShapePart> pinHullParts(float margin = PinDimensions::hullMargin, int segments = 10);
+// The same sections as smooth solids of revolution (the convex hull of each section's rings, set
+// in by `margin`): what the pins collide with. A contact test runs over the rings, not over the
+// points of a polygon, so it is both rounder and several times cheaper.
+std::vector<ShapePart> pinLatheParts(float margin = PinDimensions::hullMargin);
 
-// The pin's surface, lathed from the outline.
-std::shared_ptr<Mesh> pinMesh(int segments = 24);
+// The pin's surface, lathed from the outline: sub-mesh 0 is the white body, sub-mesh 1 the two
+// red stripes round the neck (a renderer gives it two materials).
+std::shared_ptr<Mesh> pinMesh(int segments = 20);
 
 }  // namespace scene
 }  // namespace tenpin

@@ -1,5 +1,6 @@
 #include "scene/SceneMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,26 +14,45 @@ std::uint32_t vertexCount(const Mesh& mesh) {
     return static_cast<std::uint32_t>(mesh.vertices.size());
 }
 
-void addQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-    mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+void addVertex(Mesh& mesh, const Vector3& p, const Vector3& n, const Vector2& uv) {
+    mesh.vertices.push_back(p);
+    mesh.normals.push_back(n);
+    mesh.uvs.push_back(uv);
 }
 
 }  // namespace
 
 void appendBox(Mesh& mesh, const Vector3& halfExtents, const Vector3& center,
                const Quaternion& rotation) {
-    const std::uint32_t base = vertexCount(mesh);
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 corner((i & 1) ? halfExtents.x : -halfExtents.x,
-                             (i & 2) ? halfExtents.y : -halfExtents.y,
-                             (i & 4) ? halfExtents.z : -halfExtents.z);
-        mesh.vertices.push_back(center + rotation * corner);
-    }
-    // Corner i has bit 0 for +x, bit 1 for +y, bit 2 for +z.
-    const std::uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                       {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-    for (const auto& f : faces) {
-        addQuad(mesh, base + f[0], base + f[1], base + f[2], base + f[3]);
+    // For each axis: the two in-face axes whose coordinates are u and v.
+    constexpr int kFaceAxes[3][2] = {{2, 1}, {0, 2}, {0, 1}};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float sign : {-1.0f, 1.0f}) {
+            Vector3 n(0.0f);
+            n[axis] = sign;
+            const int ua = kFaceAxes[axis][0];
+            const int va = kFaceAxes[axis][1];
+            const std::uint32_t base = vertexCount(mesh);
+            for (const Vector2 corner :
+                 {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
+                Vector3 p = n * halfExtents[axis];
+                p[ua] = corner.x * halfExtents[ua];
+                p[va] = corner.y * halfExtents[va];
+                const Vector2 uv((corner.x + 1.0f) * halfExtents[ua],
+                                 (corner.y + 1.0f) * halfExtents[va]);
+                addVertex(mesh, center + rotation * p, rotation * n, uv);
+            }
+            Vector3 eu(0.0f), ev(0.0f);
+            eu[ua] = 1.0f;
+            ev[va] = 1.0f;
+            if (glm::dot(glm::cross(eu, ev), n) > 0.0f) {
+                mesh.indices.insert(mesh.indices.end(),
+                                    {base, base + 1, base + 2, base, base + 2, base + 3});
+            } else {
+                mesh.indices.insert(mesh.indices.end(),
+                                    {base, base + 2, base + 1, base, base + 3, base + 2});
+            }
+        }
     }
 }
 
@@ -43,21 +63,45 @@ std::shared_ptr<Mesh> boxMesh(const char* name, const Vector3& halfExtents) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> latheMesh(const char* name, const std::vector<Vector2>& outline,
-                                int segments) {
+std::shared_ptr<Mesh> latheMesh(const char* name, const std::vector<Vector2>& outline, int segments,
+                                const std::vector<int>& bandSubMesh) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
+    if (outline.size() < 2 || segments < 3) {
+        return mesh;
+    }
     const auto n = static_cast<std::uint32_t>(segments);
-    for (const Vector2& ring : outline) {
-        for (std::uint32_t k = 0; k < n; ++k) {
+    const auto rings = static_cast<std::uint32_t>(outline.size());
+    const float heightSpan = outline.back().x - outline.front().x;
+    // Columns 0 and n are the same meridian with u 0 and 1, so a texture wraps without a seam.
+    for (std::uint32_t r = 0; r < rings; ++r) {
+        const Vector2 before = outline[r == 0 ? 0 : r - 1];
+        const Vector2 after = outline[r + 1 < rings ? r + 1 : r];
+        const Vector2 tangent = after - before;        // (height, radius)
+        Vector2 profileNormal(tangent.x, -tangent.y);  // (radial, up)
+        const float len = glm::length(profileNormal);
+        profileNormal = len > 1e-9f ? profileNormal / len : Vector2(1.0f, 0.0f);
+        const float v = heightSpan > 0.0f ? (outline[r].x - outline.front().x) / heightSpan : 0.0f;
+        for (std::uint32_t k = 0; k <= n; ++k) {
             const float a = 2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(n);
-            mesh->vertices.emplace_back(ring.y * std::cos(a), ring.x, ring.y * std::sin(a));
+            const float c = std::cos(a), s = std::sin(a);
+            addVertex(*mesh, Vector3(outline[r].y * c, outline[r].x, outline[r].y * s),
+                      Vector3(profileNormal.x * c, profileNormal.y, profileNormal.x * s),
+                      Vector2(static_cast<float>(k) / static_cast<float>(n), v));
         }
     }
-    for (std::uint32_t r = 0; r + 1 < outline.size(); ++r) {
+    int subMeshes = 1;
+    for (const int s : bandSubMesh) {
+        subMeshes = std::max(subMeshes, s + 1);
+    }
+    std::vector<std::vector<std::uint32_t>> groups(static_cast<size_t>(subMeshes));
+    const std::uint32_t stride = n + 1;
+    for (std::uint32_t r = 0; r + 1 < rings; ++r) {
+        const size_t group =
+            r < bandSubMesh.size() ? static_cast<size_t>(std::max(0, bandSubMesh[r])) : 0;
         for (std::uint32_t k = 0; k < n; ++k) {
-            const std::uint32_t k1 = (k + 1) % n;
-            addQuad(*mesh, r * n + k, (r + 1) * n + k, (r + 1) * n + k1, r * n + k1);
+            const std::uint32_t a = r * stride + k, b = (r + 1) * stride + k;
+            groups[group].insert(groups[group].end(), {a, b, b + 1, a, b + 1, a + 1});
         }
     }
     // Caps over the end rings that are open.
@@ -65,20 +109,37 @@ std::shared_ptr<Mesh> latheMesh(const char* name, const std::vector<Vector2>& ou
         if (outline[ring].y <= 0.0f) {
             return;
         }
+        const Vector3 normal(0.0f, bottom ? -1.0f : 1.0f, 0.0f);
         const std::uint32_t centre = vertexCount(*mesh);
-        mesh->vertices.emplace_back(0.0f, outline[ring].x, 0.0f);
+        addVertex(*mesh, Vector3(0.0f, outline[ring].x, 0.0f), normal, Vector2(0.5f));
+        for (std::uint32_t k = 0; k <= n; ++k) {
+            const float a = 2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(n);
+            addVertex(*mesh,
+                      Vector3(outline[ring].y * std::cos(a), outline[ring].x,
+                              outline[ring].y * std::sin(a)),
+                      normal, Vector2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
+        }
         for (std::uint32_t k = 0; k < n; ++k) {
-            const std::uint32_t a = ring * n + k;
-            const std::uint32_t b = ring * n + (k + 1) % n;
+            const std::uint32_t a = centre + 1 + k, b = centre + 2 + k;
             if (bottom) {
-                mesh->indices.insert(mesh->indices.end(), {centre, a, b});
+                groups[0].insert(groups[0].end(), {centre, a, b});
             } else {
-                mesh->indices.insert(mesh->indices.end(), {centre, b, a});
+                groups[0].insert(groups[0].end(), {centre, b, a});
             }
         }
     };
     cap(0, true);
-    cap(static_cast<std::uint32_t>(outline.size() - 1), false);
+    cap(rings - 1, false);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (!bandSubMesh.empty() && (g > 0 || !mesh->indices.empty())) {
+            mesh->beginSubMesh();
+        }
+        mesh->indices.insert(mesh->indices.end(), groups[g].begin(), groups[g].end());
+    }
+    if (!mesh->subMeshes.empty()) {
+        mesh->subMeshes.back().indexCount =
+            static_cast<std::uint32_t>(mesh->indices.size()) - mesh->subMeshes.back().firstIndex;
+    }
     return mesh;
 }
 
@@ -96,10 +157,79 @@ std::shared_ptr<Mesh> sphereMesh(const char* name, float radius, int rings, int 
 std::shared_ptr<Mesh> arrowMesh(const char* name, float length, float width) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
-    mesh->vertices = {Vector3(-0.5f * width, 0.0f, 0.0f), Vector3(0.0f, 0.0f, length),
-                      Vector3(0.5f * width, 0.0f, 0.0f)};
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    addVertex(*mesh, Vector3(-0.5f * width, 0.0f, 0.0f), up, Vector2(0.0f, 0.0f));
+    addVertex(*mesh, Vector3(0.0f, 0.0f, length), up, Vector2(0.5f * width, length));
+    addVertex(*mesh, Vector3(0.5f * width, 0.0f, 0.0f), up, Vector2(width, 0.0f));
     mesh->indices = {0, 1, 2};
     return mesh;
+}
+
+void appendDisc(Mesh& mesh, const Vector3& center, float radius, int segments) {
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const std::uint32_t base = vertexCount(mesh);
+    addVertex(mesh, center, up, Vector2(radius));
+    for (int k = 0; k < segments; ++k) {
+        const float a = 2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(segments);
+        const Vector2 d(std::cos(a), std::sin(a));
+        addVertex(mesh, center + Vector3(radius * d.x, 0.0f, radius * d.y), up,
+                  Vector2(radius) + radius * d);
+    }
+    const auto n = static_cast<std::uint32_t>(segments);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        // Seen from above, a turn from +x toward +z is clockwise: the front face.
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1 + (k + 1) % n, base + 1 + k});
+    }
+}
+
+void appendFloorRect(Mesh& mesh, float x0, float z0, float x1, float z1, float y) {
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const std::uint32_t base = vertexCount(mesh);
+    addVertex(mesh, Vector3(x0, y, z0), up, Vector2(0.0f, 0.0f));
+    addVertex(mesh, Vector3(x0, y, z1), up, Vector2(0.0f, z1 - z0));
+    addVertex(mesh, Vector3(x1, y, z1), up, Vector2(x1 - x0, z1 - z0));
+    addVertex(mesh, Vector3(x1, y, z0), up, Vector2(x1 - x0, 0.0f));
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void appendTransformed(Mesh& target, const Mesh& source, const Matrix4& transform) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    Mesh src = source;
+    if (src.normals.empty()) {
+        src.recalculateNormals();
+    }
+    const std::uint32_t base = vertexCount(target);
+    // Bring the target's own lists to full length first (a mesh built without them).
+    if (target.normals.size() != target.vertices.size()) {
+        target.recalculateNormals();
+    }
+    target.uvs.resize(target.vertices.size(), Vector2(0.0f));
+    for (size_t i = 0; i < src.vertices.size(); ++i) {
+        target.vertices.push_back(Vector3(transform * Vector4(src.vertices[i], 1.0f)));
+        target.normals.push_back(glm::normalize(normalMatrix * src.normals[i]));
+        target.uvs.push_back(src.uvs.empty() ? Vector2(0.0f) : src.uvs[i]);
+    }
+    // Regroup: the target's ranges and the source's, sub-mesh by sub-mesh.
+    const std::vector<SubMesh> mine = target.drawRanges();
+    const std::vector<SubMesh> theirs = src.drawRanges();
+    std::vector<std::uint32_t> indices;
+    std::vector<SubMesh> ranges;
+    for (size_t g = 0; g < std::max(mine.size(), theirs.size()); ++g) {
+        SubMesh range{static_cast<std::uint32_t>(indices.size()), 0};
+        if (g < mine.size()) {
+            const auto from = target.indices.begin() + mine[g].firstIndex;
+            indices.insert(indices.end(), from, from + mine[g].indexCount);
+        }
+        if (g < theirs.size()) {
+            for (std::uint32_t i = 0; i < theirs[g].indexCount; ++i) {
+                indices.push_back(base + src.indices[theirs[g].firstIndex + i]);
+            }
+        }
+        range.indexCount = static_cast<std::uint32_t>(indices.size()) - range.firstIndex;
+        ranges.push_back(range);
+    }
+    target.indices = std::move(indices);
+    target.subMeshes = ranges.size() > 1 ? ranges : std::vector<SubMesh>{};
 }
 
 }  // namespace tenpin::scene

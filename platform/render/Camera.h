@@ -3,6 +3,8 @@
 // conversions between world points and screen pixels (drawable pixels, origin bottom-left,
 // y up). Camera space is left-handed like the world: x right, y up, z forward, the object's +z.
 // Works headless: the pixel size is the Screen's (virtual 1080 x 1920) unless overridden.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ray.h"
@@ -16,6 +18,9 @@ class Camera : public Component {
     float fieldOfView = 60.0f;     // vertical, degrees
     float nearClipPlane = 0.3f;    // metres in front of the camera
     float farClipPlane = 1000.0f;  // metres in front of the camera
+    // What the GLES renderer clears to (sRGB, opaque) and which renderer layers it draws.
+    Vector4 backgroundColor{0.05f, 0.05f, 0.07f, 1.0f};
+    std::uint32_t cullingMask = 0xffffffffu;
 
     // The first active and enabled camera on an active object tagged "MainCamera", in the
     // objects' creation order, or nullptr.

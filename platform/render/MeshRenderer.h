@@ -32,6 +32,12 @@ class MeshRenderer : public Component {
     // Copies the list in; an empty list is refused (logged).
     void setMaterials(std::vector<Material> list);
 
+    // Drawing options of the GLES renderer. A renderer on layer n is drawn by a camera, mirror
+    // or probe whose mask has bit n set (layers 0 to 31; others are never drawn).
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int layer = 0;
+
   private:
     std::shared_ptr<Mesh> mesh_;
     std::vector<Material> materials_;

@@ -1,7 +1,8 @@
 #pragma once
 // An image the renderer can draw with, as the game refers to it: a name and a size in pixels.
-// Shared between materials and the scene's fields (std::shared_ptr<Texture>). The GLES
-// renderer uploads the pixels; this headless description carries none yet.
+// Shared between materials and the scene's fields (std::shared_ptr<Texture>). The pixels are
+// the file the name resolves to under the assets folder (Bitmap.h), which the GLES renderer
+// loads once per name; headless runs never read them.
 #include <string>
 
 namespace tenpin {

@@ -20,4 +20,12 @@ void Image::setFillAmount(float share) {
     fillAmount_ = math::clamp01(share);
 }
 
+void Image::setCornerRadius(float pixels) {
+    if (!math::isFinite(pixels) || pixels < 0.0f) {
+        ui::logRefusal(*this, "Image", "a corner radius that is negative or not finite");
+        return;
+    }
+    cornerRadius_ = pixels;
+}
+
 }  // namespace tenpin

@@ -23,6 +23,11 @@ class Image : public Component {
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float share);
 
+    // Radius of the rounded corners, canvas pixels; 0 (square, the default) up to half the
+    // shorter side (larger is drawn as that). A negative or non-finite value is refused (logged).
+    float cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(float pixels);
+
     // nullptr for none: a plain rectangle of the colour.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     void setTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
@@ -30,6 +35,7 @@ class Image : public Component {
   private:
     Vector4 color_{1.0f, 1.0f, 1.0f, 1.0f};
     float fillAmount_ = 1.0f;
+    float cornerRadius_ = 0.0f;
     std::shared_ptr<Texture> texture_;
 };
 

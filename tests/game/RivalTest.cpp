@@ -297,9 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpareCase{"10: at the ten pin", {10}, Throw::AtPin, false, 10, true},
         SpareCase{"7 10: exactly at the lowest pin", {7, 10}, Throw::AtPin, false, 7, false},
         SpareCase{"6: exactly at the six pin", {6}, Throw::AtPin, false, 6, false}),
-    [](const ::testing::TestParamInfo<SpareCase>& info) {
+    [](const ::testing::TestParamInfo<SpareCase>& param) {
         std::string name;
-        for (int n : info.param.standing) {
+        for (int n : param.param.standing) {
             name += "p" + std::to_string(n);
         }
         return name;

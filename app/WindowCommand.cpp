@@ -1,0 +1,192 @@
+#include "app/WindowCommand.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "game/PlayControl.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/window/GameWindow.h"
+#include "platform/window/WindowLoop.h"
+#include "scene/GameScene.h"
+#include "scene/SplashScene.h"
+
+namespace tenpin::app {
+
+namespace {
+
+const char* kPlayUsage =
+    "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] [--seed S]";
+
+// Takes the window's options out of `args`, leaving the command's own.
+bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](long long& into) {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            char* end = nullptr;
+            into = std::strtoll(args[i + 1].c_str(), &end, 10);
+            ++i;
+            return end != nullptr && *end == '\0';
+        };
+        long long v = 0;
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (i + 1 >= args.size()) {
+                Log::error("--screenshot needs a path");
+                return false;
+            }
+            o.screenshot = args[++i];
+        } else if (a == "--width" || a == "--height" || a == "--frames") {
+            if (!value(v) || v < 1 || (a != "--frames" && v > 16384)) {
+                Log::error(a + " needs a positive whole number");
+                return false;
+            }
+            if (a == "--width") {
+                o.width = static_cast<int>(v);
+            } else if (a == "--height") {
+                o.height = static_cast<int>(v);
+            } else {
+                o.frames = v;
+            }
+        } else {
+            rest.push_back(a);
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
+
+}  // namespace
+
+bool openWindow(std::vector<std::string>& args, WindowOptions& options, GameWindow& window) {
+    if (!takeWindowOptions(args, options)) {
+        return false;
+    }
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.fullscreen = options.fullscreen;
+    // A picture taken on a given frame needs no vertical sync, and must not wait for one.
+    config.vsync = options.screenshot.empty();
+    if (!window.open(config)) {
+        Log::error(
+            "tenpin: no window (a display is needed; SDL_VIDEODRIVER=offscreen draws "
+            "without one)");
+        return false;
+    }
+    window.setBackHandler([&window] { window.requestQuit(); });  // no menu to go back to yet
+    return true;
+}
+
+std::string ballPixelLine(const std::string& path, int drawableHeight) {
+    std::ostringstream line;
+    line << "screenshot " << path;
+    const Camera* cam = Camera::main();
+    GameObject* ball = GameObject::find("BowlingBall");
+    if (cam != nullptr && ball != nullptr) {
+        const Vector3 c = ball->transform().position();
+        const Vector3 s = cam->worldToScreenPoint(c);
+        const Vector3 edge = cam->worldToScreenPoint(c + cam->transform().right() * 0.108f);
+        const float radius = std::hypot(edge.x - s.x, edge.y - s.y);
+        line << " ball_pixel=" << std::lround(s.x) << ","
+             << std::lround(static_cast<float>(drawableHeight) - s.y)
+             << " ball_radius=" << std::lround(radius);
+    }
+    return line.str();
+}
+
+int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
+    std::vector<std::string> args = argsIn;
+    WindowOptions options;
+    Runtime rt;
+    PhysicsWorld::install(rt);
+    GameWindow window;
+    if (!openWindow(args, options, window)) {
+        return 2;
+    }
+    CommandLine cl(args);
+    const std::uint64_t seed = cl.unsignedOption("--seed", 1);
+    // For the start-up benchmark: the steady clock's reading once the first frame is shown.
+    const bool reportFirstFrame = cl.flag("--report-first-frame");
+    if (!cl.finish(kPlayUsage)) {
+        return 2;
+    }
+    if (!options.screenshot.empty() && options.frames == 0) {
+        options.frames = 60;  // a second of the game, then the picture
+    }
+    Random::seed(seed);
+    Input::attach(rt, window.pointer());
+    // Sound through the device when there is one (silent otherwise), the desktop's ads SDK.
+    if (auto device = SdlAudioDevice::open()) {
+        rt.ownService<AudioDevice>(std::move(device));
+    }
+    DesktopAds& ads = DesktopAds::install(rt);
+    // The loading screen first; it loads the game scene in the background.
+    scene::registerSplashScene(rt);
+    scene::registerGameScene(rt);
+    if (rt.loadScene(scene::kSplashSceneIndex) == nullptr) {
+        Input::detach();
+        return 1;
+    }
+    // No menu yet: once the game scene is up, a single game for "You" starts, as the menu's
+    // button will start it.
+    bool started = false;
+    const auto startWhenLoaded = [&] {
+        if (started) {
+            return;
+        }
+        GameObject* ball = GameObject::find("BowlingBall");
+        PlayControl* pc = ball != nullptr ? ball->getComponent<PlayControl>() : nullptr;
+        if (pc != nullptr) {
+            started = true;
+            PlayControl::playerInfo = {"You"};
+            pc->initGame(PlayControl::playerInfo);
+            PlayControl::isGameStarted = true;
+        }
+    };
+    LoopOptions loop;
+    loop.afterFrame = [&] {
+        startWhenLoaded();
+        return true;
+    };
+    loop.visibilityChanged = [&](bool visible) { ads.windowVisibilityChanged(visible); };
+    loop.frames = options.frames;
+    loop.screenshotPath = options.screenshot;
+    bool reported = !reportFirstFrame;
+    loop.afterPresent = [&] {
+        if (!reported) {
+            reported = true;
+            out << "first_frame_steady_ns="
+                << std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                       .count()
+                << std::endl;
+        }
+    };
+    const int status = runWindowLoop(window, rt, loop);
+    if (status == 0 && !options.screenshot.empty()) {
+        out << ballPixelLine(options.screenshot, window.drawableHeight()) << "\n";
+    }
+    Input::detach();
+    PlayControl::isGameStarted = false;
+    return status;
+}
+
+}  // namespace tenpin::app

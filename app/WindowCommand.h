@@ -1,0 +1,32 @@
+#pragma once
+// `tenpin` and `tenpin play`: the game in a window, on the game scene with a single game
+// started (there is no menu yet), the mouse or a finger throwing. `tenpin simulate --window`
+// draws the simulator's games through the same window.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tenpin {
+class GameWindow;
+}
+
+namespace tenpin::app {
+
+struct WindowOptions {
+    int width = 540;  // window points
+    int height = 960;
+    bool fullscreen = false;
+    std::string screenshot;  // a PNG of the last frame (play) or of a frame mid-throw (simulate)
+    long long frames = 0;    // play: run this many 1/60 s frames, then exit
+};
+
+// Reads --width, --height, --fullscreen, --screenshot and --frames from `args` (taking them out)
+// and opens the window for them. False (logged) when the options are wrong or no window opens.
+bool openWindow(std::vector<std::string>& args, WindowOptions& options, GameWindow& window);
+
+int runPlay(const std::vector<std::string>& args, std::ostream& out);
+
+// The line a screenshot prints: where the ball is in the picture (image rows from the top).
+std::string ballPixelLine(const std::string& path, int drawableHeight);
+
+}  // namespace tenpin::app

@@ -1,0 +1,313 @@
+#include "platform/render/GlShaders.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace tenpin::gl {
+
+namespace {
+
+// Texture units: 0 the material's texture, 1 the shadow map, 2 the mirror's picture, 3 the
+// probe's cube map.
+const char* kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vShadow = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSurfaceFragment = R"(
+// Variants (defined before this text): TEXTURE (the material has a texture), SHADOW (the key
+// light's shadow map), MIRROR or PROBE (what a reflective surface shows), CLIP (what lies below
+// the clip plane is left out). Compile-time, not branches: a software GL runs both sides of
+// every branch.
+precision highp float;
+precision highp sampler2DShadow;
+const int kMaxPoints = 4;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uBaseColor;          // linear
+uniform sampler2D uTexture;       // sRGB texture: samples come back linear
+uniform vec2 uTextureScale;
+uniform float uSmoothness;
+uniform float uReflectivity;
+uniform vec3 uEmission;           // linear; times the texture when there is one
+uniform vec3 uCameraPos;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uKeyDir;             // toward the key light
+uniform vec3 uKeyColor;           // 0: no key light
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform float uShadowSoftness;
+uniform float uShadowBias;        // in the shadow map's depth units
+uniform vec3 uPointPos[kMaxPoints];
+uniform vec3 uPointColor[kMaxPoints];
+uniform float uPointRange[kMaxPoints];
+uniform float uPointWrap[kMaxPoints];
+uniform sampler2D uMirrorTex;
+uniform vec4 uViewport;           // x, y, width, height of the target in pixels
+uniform samplerCube uProbe;
+uniform float uProbeIntensity;
+uniform vec4 uClipPlane;
+uniform bool uOutputLinear;       // an sRGB target encodes by itself
+uniform float uExposure;
+out vec4 fragColor;
+
+#ifdef SHADOW
+// A rotated grid of four taps; each is a 2 x 2 filtered comparison.
+const vec2 kTaps[4] = vec2[4](vec2(-0.38, -0.92), vec2(0.92, -0.38), vec2(0.38, 0.92),
+                              vec2(-0.92, 0.38));
+
+float keyShadow(vec3 n) {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    // A slope-scaled bias: surfaces at a grazing angle to the light need more.
+    float slope = clamp(1.0 - dot(n, uKeyDir), 0.0, 1.0);
+    float ref = p.z - uShadowBias * (1.0 + 4.0 * slope);
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        lit += texture(uShadowMap, vec3(p.xy + kTaps[i] * uShadowTexel * uShadowSoftness, ref));
+    }
+    return mix(1.0, lit * 0.25, uShadowStrength);
+}
+#endif
+
+vec3 toneMap(vec3 x) {
+    // A filmic curve (Narkowicz's fit of ACES), then the sRGB encoding.
+    x *= uExposure;
+    x = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+    // The sRGB curve to within 3 % (1 % above 0.05), without pow().
+    vec3 r = sqrt(x);
+    return clamp(1.138 * r - 0.138 * x, 0.0, 1.0);
+}
+
+void main() {
+#ifdef CLIP
+    if (dot(vec4(vWorld, 1.0), uClipPlane) < 0.0) {
+        discard;
+    }
+#endif
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPos - vWorld);
+    n = gl_FrontFacing ? n : -n;  // the inside of an open surface
+    vec4 albedo = uBaseColor;
+    vec3 glow = uEmission;
+#ifdef TEXTURE
+    vec4 texel = texture(uTexture, vUv * uTextureScale);
+    albedo *= texel;
+    glow *= texel.rgb;
+#endif
+    float smooth01 = clamp(uSmoothness, 0.0, 1.0);
+    float shininess = exp2(10.0 * smooth01 + 1.0);
+    float specNorm = (shininess + 8.0) / 25.0;
+    float specScale = 0.04 + 0.5 * smooth01 * smooth01;
+
+    vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 specular = vec3(0.0);
+    float ndl = max(dot(n, uKeyDir), 0.0);
+#ifdef SHADOW
+    float s = keyShadow(n);
+#else
+    float s = 1.0;
+#endif
+    vec3 h = normalize(uKeyDir + v);
+    diffuse += uKeyColor * ndl * s;
+    specular += uKeyColor * s * ndl * specNorm * pow(max(dot(n, h), 1e-4), shininess);
+    // A fixed count, so the compiler unrolls the loop and indexes the arrays by constants; a
+    // light not in use has no colour.
+    for (int i = 0; i < kMaxPoints; ++i) {
+        vec3 toLight = uPointPos[i] - vWorld;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        fade *= fade;
+        float w = uPointWrap[i];
+        // Fill lights: diffuse only (the key light makes the highlights).
+        diffuse += uPointColor[i] * (max((dot(n, l) + w) / (1.0 + w), 0.0) * fade);
+    }
+    vec3 color = albedo.rgb * diffuse + specular * specScale;
+
+#if defined(MIRROR) || defined(PROBE)
+    float reflectivity = clamp(uReflectivity, 0.0, 1.0);
+    float ndv = clamp(dot(n, v), 0.0, 1.0);
+    float fresnel =
+        reflectivity + (1.0 - reflectivity) * pow(1.0 - ndv, 5.0) * smooth01 * 0.5;
+#ifdef MIRROR
+    // A glossy surface, not a glass mirror: the picture smeared a little along the view, more
+    // where the surface is rougher.
+    vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+    float spread = (1.0 - smooth01) * 0.06 + 0.004;
+    vec3 seen = 0.5 * texture(uMirrorTex, uv).rgb;
+    seen += 0.25 * texture(uMirrorTex, uv + vec2(0.0, spread)).rgb;
+    seen += 0.25 * texture(uMirrorTex, uv - vec2(0.0, spread)).rgb;
+#else
+    vec3 seen = texture(uProbe, reflect(-v, n)).rgb * uProbeIntensity;
+#endif
+    color = mix(color, seen, fresnel);
+#endif
+    color += glow;
+    fragColor = vec4(uOutputLinear ? color : toneMap(color), albedo.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+GLuint compile(GLenum kind, const char* source, const char* what) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        Log::error(std::string("renderer: the ") + what +
+                   " shader does not compile: " + text.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vertex, const std::string& fragment, const char* what) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, what);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), what);
+    if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
+        glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        Log::error(std::string("renderer: the ") + what + " program does not link: " + text.data());
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant) {
+    std::string fragment = "#version 300 es\n";
+    const struct {
+        unsigned bit;
+        const char* name;
+    } kDefines[] = {{kTextureVariant, "TEXTURE"},
+                    {kShadowVariant, "SHADOW"},
+                    {kMirrorVariant, "MIRROR"},
+                    {kProbeVariant, "PROBE"},
+                    {kClipVariant, "CLIP"}};
+    for (const auto& d : kDefines) {
+        if ((variant & d.bit) != 0) {
+            fragment += std::string("#define ") + d.name + " 1\n";
+        }
+    }
+    fragment += kSurfaceFragment;
+    p.id = link(kSurfaceVertex, fragment, "surface");
+    if (p.id == 0) {
+        return false;
+    }
+    const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("uModel");
+    p.normalMatrix = at("uNormalMatrix");
+    p.viewProj = at("uViewProj");
+    p.lightViewProj = at("uLightViewProj");
+    p.baseColor = at("uBaseColor");
+    p.texture = at("uTexture");
+    p.textureScale = at("uTextureScale");
+    p.smoothness = at("uSmoothness");
+    p.reflectivity = at("uReflectivity");
+    p.emission = at("uEmission");
+    p.cameraPos = at("uCameraPos");
+    p.ambientSky = at("uAmbientSky");
+    p.ambientGround = at("uAmbientGround");
+    p.keyDir = at("uKeyDir");
+    p.keyColor = at("uKeyColor");
+    p.shadowMap = at("uShadowMap");
+    p.shadowStrength = at("uShadowStrength");
+    p.shadowTexel = at("uShadowTexel");
+    p.shadowSoftness = at("uShadowSoftness");
+    p.shadowBias = at("uShadowBias");
+    p.pointPos = at("uPointPos");
+    p.pointColor = at("uPointColor");
+    p.pointRange = at("uPointRange");
+    p.pointWrap = at("uPointWrap");
+    p.mirrorTex = at("uMirrorTex");
+    p.viewport = at("uViewport");
+    p.probe = at("uProbe");
+    p.probeIntensity = at("uProbeIntensity");
+    p.clipPlane = at("uClipPlane");
+    p.outputLinear = at("uOutputLinear");
+    p.exposure = at("uExposure");
+    glUseProgram(p.id);
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, 1);
+    glUniform1i(p.mirrorTex, 2);
+    glUniform1i(p.probe, 3);
+    glUseProgram(0);
+    return true;
+}
+
+bool buildDepthProgram(DepthProgram& p) {
+    p.id = link(kDepthVertex, kDepthFragment, "shadow depth");
+    if (p.id == 0) {
+        return false;
+    }
+    p.model = glGetUniformLocation(p.id, "uModel");
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    return true;
+}
+
+}  // namespace tenpin::gl

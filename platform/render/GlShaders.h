@@ -1,0 +1,48 @@
+#pragma once
+// The GLES renderer's shader programs (GLSL ES 3.00) and their uniform locations. Needs a current
+// GL ES 3.0 context; owned by the SceneRenderer.
+#include <GLES3/gl3.h>
+
+namespace tenpin::gl {
+
+constexpr int kMaxPointLights = 4;  // point lights a surface is lit by, strongest first
+
+// The lit surface program: every material of the scene, in the main view, the mirror's view
+// and the probe's faces.
+struct SurfaceProgram {
+    GLuint id = 0;
+    // Vertex stage.
+    GLint model = -1, normalMatrix = -1, viewProj = -1, lightViewProj = -1;
+    // Material.
+    GLint baseColor = -1, texture = -1, textureScale = -1, smoothness = -1, reflectivity = -1,
+          emission = -1;
+    // Lights.
+    GLint cameraPos = -1, ambientSky = -1, ambientGround = -1, keyDir = -1, keyColor = -1,
+          shadowMap = -1, shadowStrength = -1, shadowTexel = -1, shadowSoftness = -1,
+          shadowBias = -1, pointPos = -1, pointColor = -1, pointRange = -1, pointWrap = -1;
+    // Reflections and output.
+    GLint mirrorTex = -1, viewport = -1, probe = -1, probeIntensity = -1, clipPlane = -1,
+          outputLinear = -1, exposure = -1;
+    long long pass = -1;  // the pass whose lights and view it holds
+};
+
+// Variants of the surface program, as bits.
+constexpr unsigned kTextureVariant = 1;  // the material has a texture
+constexpr unsigned kShadowVariant = 2;   // the key light's shadow map
+constexpr unsigned kMirrorVariant = 4;   // shows the mirror's picture
+constexpr unsigned kProbeVariant = 8;    // shows the probe
+constexpr unsigned kClipVariant = 16;    // leaves out what lies below the clip plane
+constexpr unsigned kVariantCount = 32;
+
+// Depth only, for the shadow map.
+struct DepthProgram {
+    GLuint id = 0;
+    GLint model = -1, viewProj = -1;
+};
+
+// The programs; false (logged with the compiler's message) when one fails. `variant`: the
+// bits above.
+bool buildSurfaceProgram(SurfaceProgram& out, unsigned variant);
+bool buildDepthProgram(DepthProgram& out);
+
+}  // namespace tenpin::gl

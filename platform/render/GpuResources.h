@@ -1,0 +1,103 @@
+#pragma once
+// What the GLES renderer keeps on the GPU: the meshes and textures it has uploaded, and the
+// framebuffers it draws into. Needs a current GL ES 3.0 context for every call; owned by the
+// SceneRenderer, which releases it before the context goes.
+//
+// Meshes are uploaded the first time they are drawn and are then taken as fixed (a changed mesh
+// must be a new Mesh). Textures are loaded from their files by name, once. Entries not drawn
+// for a while are released, so a new scene's meshes do not pile up on the old ones.
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Mesh.h"
+
+namespace tenpin {
+
+class Texture;
+struct Bitmap;
+
+namespace gl {
+
+struct GpuMesh {
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    std::vector<SubMesh> ranges;
+    Vector3 boundsCenter{0.0f};          // of the vertices, in the mesh's frame
+    float boundsRadius = 0.0f;           // a sphere round boundsCenter holding every vertex
+    std::shared_ptr<const Mesh> source;  // held so the address is not reused while cached
+    long long lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    long long lastUsed = 0;
+};
+
+// Uploads an image as an sRGB texture with mipmaps; returns the texture name.
+GLuint uploadImage(const Bitmap& image, bool repeat = true);
+
+class GpuResources {
+  public:
+    GpuResources() = default;
+    ~GpuResources();
+    GpuResources(const GpuResources&) = delete;
+    GpuResources& operator=(const GpuResources&) = delete;
+
+    // The uploaded mesh, uploading it now if needed; nullptr for a mesh that is not drawable
+    // (logged once).
+    const GpuMesh* mesh(const std::shared_ptr<Mesh>& mesh, long long frame);
+    // The texture's GL name: its file's pixels, or the magenta stand-in.
+    GLuint texture(const Texture& texture, long long frame);
+    // Releases what has not been used for `frames` frames.
+    void collect(long long frame, long long frames);
+    // Releases everything.
+    void clear();
+
+    size_t meshCount() const { return meshes_.size(); }
+    size_t textureCount() const { return textures_.size(); }
+
+  private:
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<std::string, GpuTexture> textures_;
+    std::unordered_map<const Mesh*, bool> refused_;
+};
+
+// A framebuffer with a colour target and a depth buffer.
+struct RenderTarget {
+    GLuint framebuffer = 0;
+    GLuint color = 0;  // texture, or renderbuffer when multisampled
+    GLuint depth = 0;  // renderbuffer
+    bool colorIsTexture = false;
+    int width = 0, height = 0, samples = 0;
+
+    // (Re)makes the target at this size. `srgb`: an sRGB colour format (the shader writes linear
+    // colour and the hardware encodes it). `samples` > 0: multisampled renderbuffers.
+    bool ensure(int w, int h, int samplesWanted, bool srgb, bool asTexture);
+    void release();
+};
+
+// A depth texture for the shadow map, with comparison sampling.
+struct ShadowTarget {
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    int width = 0, height = 0;
+    bool ensure(int w, int h);
+    void release();
+};
+
+// A cube map the probe captures into, with one depth buffer shared by the faces.
+struct CubeTarget {
+    GLuint framebuffer = 0;
+    GLuint cube = 0;
+    GLuint depth = 0;
+    int size = 0;
+    bool ensure(int faceSize);
+    void release();
+};
+
+}  // namespace gl
+}  // namespace tenpin

@@ -1,0 +1,861 @@
+#include "platform/render/SceneRenderer.h"
+
+// Sections:
+//   gathering   the frame's renderers, lights, probe and mirrors from the loaded scenes
+//   views       one camera's matrices and what it draws
+//   drawing     the shared draw loop of every pass
+//   passes      shadow map, probe capture, mirror pictures, main view and the present
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/GpuResources.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PlanarMirror.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/Texture.h"
+
+namespace tenpin {
+
+namespace {
+
+// Frames a mesh or texture may go undrawn before its GPU copy is released.
+constexpr long long kKeepFrames = 300;
+
+float srgbToLinear(float c) {
+    c = std::clamp(c, 0.0f, 1.0f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+Vector3 linear(const Vector4& srgb) {
+    return {srgbToLinear(srgb.r), srgbToLinear(srgb.g), srgbToLinear(srgb.b)};
+}
+Vector3 linear(const Vector3& srgb) {
+    return {srgbToLinear(srgb.r), srgbToLinear(srgb.g), srgbToLinear(srgb.b)};
+}
+
+bool inMask(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << static_cast<unsigned>(layer))) != 0;
+}
+
+// --- gathering ---
+
+struct DrawItem {
+    const MeshRenderer* renderer = nullptr;
+    const gl::GpuMesh* mesh = nullptr;
+    Matrix4 model{1.0f};
+    glm::mat3 normalMatrix{1.0f};
+    Vector3 center{0.0f};  // of the mesh's bounds, world; for sorting and culling
+    float radius = 0.0f;   // world
+    bool translucent = false;
+    bool mirror = false;
+    MirrorSettings mirrorSettings;
+};
+
+struct PointLight {
+    Vector3 position;
+    Vector3 color;  // linear, times the intensity
+    float range;
+    float wrap;
+    float strength;  // for choosing the strongest
+};
+
+struct FrameLights {
+    Vector3 ambientSky{0.0f};
+    Vector3 ambientGround{0.0f};
+    const Light* key = nullptr;
+    Vector3 keyDir{0.0f, 1.0f, 0.0f};  // toward the light
+    Vector3 keyColor{0.0f};
+    std::vector<PointLight> points;  // strongest first
+};
+
+struct Frame {
+    std::vector<DrawItem> items;
+    FrameLights lights;
+    const ReflectionProbe* probe = nullptr;
+};
+
+// --- views ---
+
+struct View {
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    Vector3 eye{0.0f};
+    std::uint32_t mask = 0xffffffffu;
+    int maxPointLights = gl::kMaxPointLights;
+    bool outputLinear = false;  // an sRGB target
+    bool reflections = false;   // surfaces show the mirror picture or the probe
+    bool mirrorsAsSurfaces = true;
+    const DrawItem* skip = nullptr;  // the mirror whose picture is being drawn
+    bool clipOn = false;
+    Vector4 clipPlane{0.0f};
+    Vector4 viewport{0.0f};
+};
+
+// The planes of a view's frustum (Gribb and Hartmann), pointing in, from its view-projection.
+struct Frustum {
+    explicit Frustum(const Matrix4& m) {
+        const Vector4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+        for (int i = 0; i < 3; ++i) {
+            const Vector4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+            planes[2 * i] = w + row;
+            planes[2 * i + 1] = w - row;
+        }
+    }
+    // Whether any of the sphere may be inside.
+    bool touches(const Vector3& center, float radius) const {
+        for (const Vector4& p : planes) {
+            if (glm::dot(Vector3(p), center) + p.w < -radius * glm::length(Vector3(p))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    Vector4 planes[6];
+};
+
+// A view matrix from a basis that may be a mirror image (the cube map's faces).
+Matrix4 basisView(const Vector3& eye, const Vector3& right, const Vector3& up,
+                  const Vector3& forward) {
+    Matrix4 m(1.0f);
+    m[0] = Vector4(right.x, up.x, forward.x, 0.0f);
+    m[1] = Vector4(right.y, up.y, forward.y, 0.0f);
+    m[2] = Vector4(right.z, up.z, forward.z, 0.0f);
+    m[3] = Vector4(-glm::dot(right, eye), -glm::dot(up, eye), -glm::dot(forward, eye), 1.0f);
+    return m;
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    RenderOptions options;
+    RenderStats stats;
+    bool ready = false;
+    int maxSamples = 0;
+    int maxTextureSize = 2048;
+    long long frame = 0;
+
+    // The surface program's variants, built when first drawn with.
+    gl::SurfaceProgram programs[gl::kVariantCount];
+    bool failed[gl::kVariantCount] = {};
+    const gl::SurfaceProgram* program = nullptr;  // in use
+    // The pass being drawn.
+    long long passId = 0;
+    const View* passView = nullptr;
+    const FrameLights* passLights = nullptr;
+    bool passShadow = false;
+    gl::DepthProgram depth;
+    gl::GpuResources resources;
+    gl::RenderTarget mainTarget;     // multisampled
+    gl::RenderTarget resolveTarget;  // single-sample copy of it
+    gl::RenderTarget mirrorTarget;
+    gl::ShadowTarget shadowTarget;
+    GLuint whiteTexture = 0;  // what an untextured material samples
+    gl::CubeTarget probeTarget;
+    Matrix4 lightViewProj{1.0f};
+    float shadowBiasDepth = 0.0f;
+    bool shadowReady = false;
+    bool probeReady = false;
+    Vector3 probeCapturedAt{1e30f};
+    long long probeCapturedFrame = -1000000;
+    int probeCapturedSize = 0;
+    int captureFace = 0;  // the next face of the capture under way; 0: none under way
+    Vector3 captureAt{0.0f};
+    int captureSize = 0;
+    float probeIntensity = 1.0f;
+    const DrawItem* pictured = nullptr;  // the mirror whose picture this frame holds
+    Vector3 background{0.0f};            // linear, for the sRGB targets
+
+    void gather(Runtime& rt, Frame& out);
+    void gatherLights(const std::vector<const Light*>& lights, FrameLights& out);
+    const gl::SurfaceProgram* use(unsigned variant);
+    void applyPass(const gl::SurfaceProgram& program);
+    void bindPassTextures(const View& view);
+    void drawItems(const Frame& frame, const View& view, bool translucentPass);
+    void drawItem(const DrawItem& item, const View& view);
+    void shadowPass(const Frame& frame);
+    void probePass(const Frame& frame);
+    void mirrorPass(const Frame& frame, const DrawItem& mirror, const Camera& camera, int w, int h);
+    void mainPass(const Frame& frame, const Camera& camera, int w, int h);
+    void setSurfaceState(bool mirrored);
+    void drawScene(const Frame& frame, const View& view);
+    void releaseTargets();
+};
+
+// ---- gathering --------------------------------------------------------------------------
+
+void SceneRenderer::Impl::gather(Runtime& rt, Frame& out) {
+    std::vector<const Light*> lights;
+    for (Scene* scene : rt.loadedScenes()) {
+        for (const auto& owned : scene->objects()) {
+            GameObject& obj = *owned;
+            if (obj.isDestroyed() || !obj.activeInHierarchy()) {
+                continue;
+            }
+            const MirrorSettingsSource* mirror = nullptr;
+            for (const auto& c : obj.components()) {
+                if (!c->isActiveAndEnabled()) {
+                    continue;
+                }
+                if (const auto* light = dynamic_cast<const Light*>(c.get())) {
+                    lights.push_back(light);
+                } else if (const auto* probe = dynamic_cast<const ReflectionProbe*>(c.get())) {
+                    if (out.probe == nullptr) {
+                        out.probe = probe;
+                    }
+                } else if (const auto* source =
+                               dynamic_cast<const MirrorSettingsSource*>(c.get())) {
+                    mirror = mirror == nullptr ? source : mirror;
+                }
+            }
+            for (const auto& c : obj.components()) {
+                const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+                if (r == nullptr || !r->isActiveAndEnabled() || !r->mesh()) {
+                    continue;
+                }
+                const gl::GpuMesh* mesh = resources.mesh(r->mesh(), frame);
+                if (mesh == nullptr) {
+                    continue;
+                }
+                DrawItem item;
+                item.renderer = r;
+                item.mesh = mesh;
+                item.model = obj.transform().localToWorldMatrix();
+                item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+                item.center = Vector3(item.model * Vector4(mesh->boundsCenter, 1.0f));
+                const glm::mat3 axes(item.model);
+                item.radius =
+                    mesh->boundsRadius *
+                    std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+                for (const Material& m : r->materials()) {
+                    item.translucent = item.translucent || m.color().a < 0.999f;
+                }
+                if (mirror != nullptr) {
+                    item.mirror = true;
+                    item.mirrorSettings = mirror->mirrorSettings();
+                }
+                out.items.push_back(item);
+            }
+        }
+    }
+    gatherLights(lights, out.lights);
+}
+
+void SceneRenderer::Impl::gatherLights(const std::vector<const Light*>& lights, FrameLights& out) {
+    for (const Light* l : lights) {
+        if (l->type == LightType::Directional && l->shadows) {
+            out.key = l;
+            break;
+        }
+    }
+    for (const Light* l : lights) {
+        const float intensity = std::max(l->intensity, 0.0f);
+        switch (l->type) {
+            case LightType::Ambient:
+                out.ambientSky += linear(l->color) * intensity;
+                out.ambientGround += linear(l->groundColor) * intensity;
+                break;
+            case LightType::Directional:
+                if (out.key == nullptr) {
+                    out.key = l;
+                }
+                break;
+            case LightType::Point: {
+                const Vector3 c = linear(l->color) * intensity;
+                out.points.push_back({l->transform().position(), c, std::max(l->range, 1e-3f),
+                                      std::clamp(l->wrap, 0.0f, 1.0f), c.r + c.g + c.b});
+                break;
+            }
+        }
+    }
+    if (out.key != nullptr) {
+        out.keyDir = -glm::normalize(out.key->transform().forward());
+        out.keyColor = linear(out.key->color) * std::max(out.key->intensity, 0.0f);
+    }
+    std::stable_sort(
+        out.points.begin(), out.points.end(),
+        [](const PointLight& a, const PointLight& b) { return a.strength > b.strength; });
+}
+
+// ---- drawing ----------------------------------------------------------------------------
+
+void SceneRenderer::Impl::setSurfaceState(bool mirrored) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces wind clockwise on the screen in the left-handed frame; a mirrored view turns
+    // every winding round.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+const gl::SurfaceProgram* SceneRenderer::Impl::use(unsigned variant) {
+    gl::SurfaceProgram& p = programs[variant];
+    if (p.id == 0) {
+        if (failed[variant] || !gl::buildSurfaceProgram(p, variant)) {
+            failed[variant] = true;
+            return nullptr;
+        }
+    }
+    if (&p != program) {
+        glUseProgram(p.id);
+        program = &p;
+    }
+    if (p.pass != passId) {
+        applyPass(p);
+        p.pass = passId;
+    }
+    return &p;
+}
+
+// The pass's view and lights into a program, the first time the pass uses it.
+void SceneRenderer::Impl::applyPass(const gl::SurfaceProgram& p) {
+    const View& view = *passView;
+    const FrameLights& lights = *passLights;
+    glUniform3fv(p.cameraPos, 1, &view.eye.x);
+    glUniform3fv(p.ambientSky, 1, &lights.ambientSky.x);
+    glUniform3fv(p.ambientGround, 1, &lights.ambientGround.x);
+    glUniform3fv(p.keyDir, 1, &lights.keyDir.x);
+    glUniform3fv(p.keyColor, 1, &lights.keyColor.x);
+    if (passShadow) {
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        glUniform1f(p.shadowStrength, std::clamp(lights.key->shadowStrength, 0.0f, 1.0f));
+        glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadowTarget.width),
+                    1.0f / static_cast<float>(shadowTarget.height));
+        glUniform1f(p.shadowSoftness, std::max(lights.key->shadowSoftness, 0.0f));
+        glUniform1f(p.shadowBias, shadowBiasDepth);
+    }
+    const int count = std::min<int>(
+        {static_cast<int>(lights.points.size()), view.maxPointLights, gl::kMaxPointLights});
+    Vector3 pos[gl::kMaxPointLights] = {}, color[gl::kMaxPointLights] = {};
+    float range[gl::kMaxPointLights] = {1.0f, 1.0f, 1.0f, 1.0f}, wrap[gl::kMaxPointLights] = {};
+    for (int i = 0; i < count; ++i) {
+        const PointLight& l = lights.points[static_cast<size_t>(i)];
+        pos[i] = l.position;
+        color[i] = l.color;
+        range[i] = l.range;
+        wrap[i] = l.wrap;
+    }
+    glUniform3fv(p.pointPos, gl::kMaxPointLights, &pos[0].x);
+    glUniform3fv(p.pointColor, gl::kMaxPointLights, &color[0].x);
+    glUniform1fv(p.pointRange, gl::kMaxPointLights, range);
+    glUniform1fv(p.pointWrap, gl::kMaxPointLights, wrap);
+    glUniform4fv(p.clipPlane, 1, &view.clipPlane.x);
+    glUniform1i(p.outputLinear, view.outputLinear ? 1 : 0);
+    glUniform1f(p.exposure, options.exposure);
+    glUniform4fv(p.viewport, 1, &view.viewport.x);
+    const Matrix4 viewProj = view.projection * view.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1f(p.probeIntensity, probeIntensity);
+}
+
+// The shadow map and the reflection pictures a pass samples. A pass drawing into the probe or
+// the mirror picture must not sample them.
+void SceneRenderer::Impl::bindPassTextures(const View& view) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, passShadow ? shadowTarget.depth : 0);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, view.reflections && probeReady ? probeTarget.cube : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, view.reflections && pictured != nullptr ? mirrorTarget.color : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
+    glBindVertexArray(item.mesh->vao);
+    const std::vector<Material>& materials = item.renderer->materials();
+    unsigned reflection = 0;
+    if (view.reflections) {
+        if (&item == pictured) {
+            reflection = gl::kMirrorVariant;
+        } else if (!item.mirror && probeReady) {
+            reflection = gl::kProbeVariant;
+        }
+    }
+    const unsigned common = (passShadow && item.renderer->receiveShadows ? gl::kShadowVariant : 0) |
+                            (view.clipOn ? gl::kClipVariant : 0);
+    for (size_t i = 0; i < item.mesh->ranges.size(); ++i) {
+        const SubMesh& range = item.mesh->ranges[i];
+        if (range.indexCount == 0) {
+            continue;
+        }
+        const Material& m = materials[std::min(i, materials.size() - 1)];
+        // Every surface samples a texture, white where the material has none: half the
+        // program variants (each costs the driver compile time and memory) for one texture
+        // fetch.
+        const bool textured = m.mainTexture() != nullptr;
+        const unsigned variant =
+            common | gl::kTextureVariant | (m.reflectivity > 0.0f ? reflection : 0);
+        const gl::SurfaceProgram* p = use(variant);
+        if (p == nullptr) {
+            continue;
+        }
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, &item.normalMatrix[0][0]);
+        const Vector3 base = linear(m.color());
+        glUniform4f(p->baseColor, base.r, base.g, base.b, std::clamp(m.color().a, 0.0f, 1.0f));
+        glBindTexture(GL_TEXTURE_2D,
+                      textured ? resources.texture(*m.mainTexture(), frame) : whiteTexture);
+        glUniform2fv(p->textureScale, 1, &m.textureScale.x);
+        glUniform1f(p->smoothness, m.smoothness);
+        glUniform1f(p->reflectivity, m.reflectivity);
+        const Vector3 emission = linear(m.emission);
+        glUniform3fv(p->emission, 1, &emission.x);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) *
+                                                     sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+    }
+}
+
+void SceneRenderer::Impl::drawItems(const Frame& f, const View& view, bool translucentPass) {
+    const Frustum frustum(view.projection * view.view);
+    const auto visible = [&](const DrawItem& item) {
+        return frustum.touches(item.center, item.radius);
+    };
+    std::vector<const DrawItem*> list;
+    for (const DrawItem& item : f.items) {
+        if (&item == view.skip || item.translucent != translucentPass ||
+            !inMask(view.mask, item.renderer->layer) || (item.mirror && !view.mirrorsAsSurfaces) ||
+            !visible(item)) {
+            continue;
+        }
+        list.push_back(&item);
+    }
+    // Translucent ones back to front; opaque ones front to back, so the depth test spares the
+    // shading of what is hidden.
+    std::sort(list.begin(), list.end(), [&](const DrawItem* a, const DrawItem* b) {
+        const float da = glm::distance(a->center, view.eye);
+        const float db = glm::distance(b->center, view.eye);
+        return translucentPass ? da > db : da < db;
+    });
+    for (const DrawItem* item : list) {
+        drawItem(*item, view);
+    }
+}
+
+// ---- passes -----------------------------------------------------------------------------
+
+void SceneRenderer::Impl::shadowPass(const Frame& f) {
+    shadowReady = false;
+    const Light* key = f.lights.key;
+    if (!options.shadows || key == nullptr || !key->shadows) {
+        return;
+    }
+    const Vector3 d = glm::normalize(key->transform().forward());  // the way the light travels
+    const Vector3 c = key->shadowCenter;
+    const Vector3 e = glm::max(key->shadowHalfExtents, Vector3(0.01f));
+    const Vector3 up = std::abs(d.z) < 0.9f ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(1.0f, 0, 0);
+    const float reach = 2.0f * glm::length(e);
+    const Matrix4 lightView = glm::lookAtLH(c - d * reach, c, up);
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner =
+            c + Vector3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z);
+        const Vector3 p(lightView * Vector4(corner, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    constexpr float kMargin = 0.05f;
+    const Matrix4 lightProj =
+        glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z - kMargin, hi.z + kMargin);
+    lightViewProj = lightProj * lightView;
+    shadowBiasDepth = std::max(key->shadowBias, 0.0f) / (hi.z - lo.z + 2.0f * kMargin);
+
+    const int longest = std::clamp(key->shadowResolution, 64, maxTextureSize);
+    const float spanX = hi.x - lo.x, spanY = hi.y - lo.y;
+    int w = longest, h = longest;
+    if (spanX > spanY) {
+        h = std::clamp(static_cast<int>(std::ceil(longest * spanY / spanX)), 64, longest);
+    } else {
+        w = std::clamp(static_cast<int>(std::ceil(longest * spanX / spanY)), 64, longest);
+    }
+    if (!shadowTarget.ensure(w, h)) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget.framebuffer);
+    glViewport(0, 0, w, h);
+    setSurfaceState(false);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth.id);
+    program = nullptr;
+    glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    const Frustum frustum(lightViewProj);
+    for (const DrawItem& item : f.items) {
+        if (!item.renderer->castShadows || item.translucent ||
+            !frustum.touches(item.center, item.radius)) {
+            continue;
+        }
+        glUniformMatrix4fv(depth.model, 1, GL_FALSE, &item.model[0][0]);
+        glBindVertexArray(item.mesh->vao);
+        for (const SubMesh& range : item.mesh->ranges) {
+            if (range.indexCount == 0) {
+                continue;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) *
+                                                         sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowReady = true;
+    stats.shadowMap = true;
+}
+
+void SceneRenderer::Impl::drawScene(const Frame& f, const View& view) {
+    const bool mirrored = glm::determinant(glm::mat3(view.view)) < 0.0f;
+    setSurfaceState(mirrored);
+    ++passId;
+    passView = &view;
+    passLights = &f.lights;
+    passShadow = shadowReady && f.lights.key != nullptr && f.lights.key->shadows;
+    bindPassTextures(view);
+    drawItems(f, view, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(f, view, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::Impl::probePass(const Frame& f) {
+    if (!options.reflections || f.probe == nullptr) {
+        probeReady = false;
+        return;
+    }
+    const ReflectionProbe& probe = *f.probe;
+    probeIntensity = std::max(probe.intensity, 0.0f);
+    const int size = std::clamp(probe.resolution, 16, std::min(1024, maxTextureSize));
+    if (captureFace == 0) {
+        // No capture under way: start one when it is due.
+        const Vector3 at = probe.transform().position();
+        const bool due = !probeReady || size != probeCapturedSize ||
+                         glm::distance(at, probeCapturedAt) > 1e-3f ||
+                         frame - probeCapturedFrame >= std::max(1, probe.refreshInterval);
+        if (!due) {
+            return;
+        }
+        if (size != probeTarget.size) {
+            probeReady = false;
+        }
+        if (!probeTarget.ensure(size)) {
+            probeReady = false;
+            return;
+        }
+        captureAt = at;
+        captureSize = size;
+    }
+    const Vector3 at = captureAt;
+    // A first capture is made whole; later ones may spread over frames, the cube keeping the
+    // older faces meanwhile.
+    const int faces = probeReady ? std::clamp(probe.facesPerFrame, 1, 6) : 6;
+    View v;
+    const float nearPlane = std::max(probe.nearClipPlane, 1e-3f);
+    v.projection = glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, nearPlane,
+                                         std::max(probe.farClipPlane, nearPlane + 1e-2f));
+    v.eye = at;
+    v.mask = probe.cullingMask;
+    v.outputLinear = true;
+    v.clipOn = probe.clipBelow;
+    v.clipPlane = Vector4(0.0f, 1.0f, 0.0f, -probe.clipHeight);
+    v.viewport =
+        Vector4(0.0f, 0.0f, static_cast<float>(captureSize), static_cast<float>(captureSize));
+    // The cube map's faces as GL samples them: +x, -x, +y, -y, +z, -z, each with the
+    // directions its s and t coordinates grow along.
+    static const Vector3 kFaces[6][3] = {
+        {{0, 0, -1}, {0, -1, 0}, {1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {-1, 0, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}},
+        {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+    glBindFramebuffer(GL_FRAMEBUFFER, probeTarget.framebuffer);
+    glViewport(0, 0, captureSize, captureSize);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    for (int done = 0; done < faces && captureFace < 6; ++done) {
+        const int face = captureFace++;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                               static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face),
+                               probeTarget.cube, 0);
+        v.view = basisView(at, kFaces[face][0], kFaces[face][1], kFaces[face][2]);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawScene(f, v);
+    }
+    stats.probeCaptured = true;
+    if (captureFace == 6) {
+        captureFace = 0;
+        probeReady = true;
+        probeCapturedAt = at;
+        probeCapturedFrame = frame;
+        probeCapturedSize = captureSize;
+    }
+}
+
+void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const Camera& camera,
+                                     int w, int h) {
+    const MirrorSettings& s = item.mirrorSettings;
+    const Vector4 plane = mirror::planeOf(item.renderer->transform(), s.normalIsForward);
+    const Vector3 eye = camera.transform().position();
+    if (glm::dot(Vector3(plane), eye) + plane.w <= 0.0f) {
+        return;  // the camera is behind the mirror
+    }
+    const Matrix4 view = camera.worldToCameraMatrix() * mirror::reflectionMatrix(plane);
+    // The camera's own lens with the mirror's far plane (a glm::perspectiveLH_NO matrix keeps
+    // its near and far planes in its third column).
+    Matrix4 projection = camera.projectionMatrix();
+    const float nearPlane = -projection[3][2] / (projection[2][2] + 1.0f);
+    const float farPlane = std::max(s.farClipPlane, nearPlane + 1e-3f);
+    projection[2][2] = (farPlane + nearPlane) / (farPlane - nearPlane);
+    projection[3][2] = -2.0f * farPlane * nearPlane / (farPlane - nearPlane);
+    projection = mirror::obliqueProjection(
+        projection, mirror::cameraSpacePlane(view, plane, s.clipPlaneOffset));
+
+    const int th = std::clamp(s.textureSize, 16, std::min(4096, maxTextureSize));
+    const float aspect =
+        s.aspectRatio > 0.0f ? s.aspectRatio : static_cast<float>(w) / static_cast<float>(h);
+    const int tw = std::clamp(static_cast<int>(std::lround(static_cast<float>(th) * aspect)), 16,
+                              std::min(4096, maxTextureSize));
+    if (!mirrorTarget.ensure(tw, th, 0, true, true)) {
+        return;
+    }
+    View v;
+    v.view = view;
+    v.projection = projection;
+    v.eye = mirror::reflectPoint(plane, eye);
+    v.mask = s.reflectLayers;
+    v.maxPointLights = std::max(0, s.maximumPerPixelLights);
+    v.outputLinear = true;
+    v.mirrorsAsSurfaces = s.mirrorRecursion;
+    v.skip = &item;
+    v.viewport = Vector4(0.0f, 0.0f, static_cast<float>(tw), static_cast<float>(th));
+    glBindFramebuffer(GL_FRAMEBUFFER, mirrorTarget.framebuffer);
+    glViewport(0, 0, tw, th);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScene(f, v);
+    pictured = &item;
+    ++stats.mirrors;
+}
+
+void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, int h) {
+    const int samples = std::min(std::max(options.msaaSamples, 0), maxSamples);
+    GLuint target = 0;
+    if (samples > 0 && mainTarget.ensure(w, h, samples, false, false)) {
+        target = mainTarget.framebuffer;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    // The main view writes sRGB-encoded colour itself: the background goes in as it is given.
+    const Vector4& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    View v;
+    v.view = camera.worldToCameraMatrix();
+    v.projection = camera.projectionMatrix();
+    v.eye = camera.transform().position();
+    v.mask = camera.cullingMask;
+    v.reflections = options.reflections;
+    v.viewport = Vector4(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
+    const int before = stats.drawCalls;
+    drawScene(f, v);
+    stats.mainDrawCalls = stats.drawCalls - before;
+    if (target != 0) {
+        // Resolve the samples into a single-sample copy of the same format, then copy that to
+        // the window, whose format may differ (a multisampled blit needs equal formats).
+        if (resolveTarget.ensure(w, h, 0, false, true)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, mainTarget.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.framebuffer);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void SceneRenderer::Impl::releaseTargets() {
+    mainTarget.release();
+    resolveTarget.release();
+    mirrorTarget.release();
+    shadowTarget.release();
+    probeTarget.release();
+    probeReady = false;
+    captureFace = 0;
+    shadowReady = false;
+}
+
+// ---- the renderer -----------------------------------------------------------------------
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+
+SceneRenderer::~SceneRenderer() {
+    if (impl_->ready) {
+        shutdown();
+    }
+}
+
+bool SceneRenderer::init(const RenderOptions& options) {
+    impl_->options = options;
+    // The plain variant now, so that a shader that does not build shows at once.
+    if (!gl::buildSurfaceProgram(impl_->programs[0], 0) || !gl::buildDepthProgram(impl_->depth)) {
+        Log::error("renderer: no shaders; the 3D scene is not drawn");
+        return false;
+    }
+    glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
+    // A software rasterizer pays for every sample in time: multisampling doubles its frame.
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = rendererName != nullptr ? rendererName : "";
+    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+        name.find("SwiftShader") != std::string::npos) {
+        Log::info("renderer: " + name + " draws in software; no multisampling");
+        impl_->maxSamples = 0;
+    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
+    impl_->maxTextureSize = std::max(impl_->maxTextureSize, 64);
+    Bitmap white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    impl_->whiteTexture = gl::uploadImage(white);
+    impl_->ready = true;
+    return true;
+}
+
+void SceneRenderer::setOptions(const RenderOptions& options) {
+    impl_->options = options;
+}
+
+const RenderOptions& SceneRenderer::options() const {
+    return impl_->options;
+}
+
+const RenderStats& SceneRenderer::lastStats() const {
+    return impl_->stats;
+}
+
+void SceneRenderer::render(int drawableWidth, int drawableHeight) {
+    Impl& r = *impl_;
+    r.stats = {};
+    ++r.frame;
+    const int w = std::max(drawableWidth, 1);
+    const int h = std::max(drawableHeight, 1);
+    Runtime* rt = Runtime::current();
+    Camera* camera = rt != nullptr ? Camera::main() : nullptr;
+    if (!r.ready || camera == nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    Frame f;
+    r.gather(*rt, f);
+    r.background = linear(camera->backgroundColor);
+    r.pictured = nullptr;
+    r.shadowPass(f);
+    r.probePass(f);
+    if (r.options.reflections) {
+        // One mirror picture a frame: the nearest mirror surface facing the camera.
+        const DrawItem* nearest = nullptr;
+        const Vector3 eye = camera->transform().position();
+        for (const DrawItem& item : f.items) {
+            if (item.mirror && inMask(camera->cullingMask, item.renderer->layer) &&
+                (nearest == nullptr ||
+                 glm::distance(item.center, eye) < glm::distance(nearest->center, eye))) {
+                nearest = &item;
+            }
+        }
+        if (nearest != nullptr) {
+            r.mirrorPass(f, *nearest, *camera, w, h);
+        }
+    }
+    r.mainPass(f, *camera, w, h);
+    r.pictured = nullptr;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+    r.program = nullptr;
+    glBindVertexArray(0);
+    for (GLenum unit : {GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    if (r.frame % 60 == 0) {
+        r.resources.collect(r.frame, kKeepFrames);
+    }
+}
+
+void SceneRenderer::shutdown() {
+    Impl& r = *impl_;
+    r.resources.clear();
+    r.releaseTargets();
+    if (r.whiteTexture != 0) {
+        glDeleteTextures(1, &r.whiteTexture);
+        r.whiteTexture = 0;
+    }
+    for (gl::SurfaceProgram& p : r.programs) {
+        if (p.id != 0) {
+            glDeleteProgram(p.id);
+            p = gl::SurfaceProgram{};
+        }
+    }
+    r.program = nullptr;
+    if (r.depth.id != 0) {
+        glDeleteProgram(r.depth.id);
+        r.depth.id = 0;
+    }
+    r.ready = false;
+}
+
+Bitmap readDrawable(int drawableWidth, int drawableHeight) {
+    Bitmap image;
+    image.width = std::max(drawableWidth, 1);
+    image.height = std::max(drawableHeight, 1);
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(image.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.rgba.data() + row * static_cast<size_t>(y),
+                    bottomUp.data() + row * static_cast<size_t>(image.height - 1 - y), row);
+    }
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;  // the window's alpha is not part of the picture
+    }
+    return image;
+}
+
+}  // namespace tenpin

@@ -1,0 +1,233 @@
+#include "platform/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_easy_font.h>
+#pragma GCC diagnostic pop
+
+namespace tenpin {
+
+namespace {
+
+// The built-in font's cell: capitals are 7 units tall on a baseline at y 7 (y down), about 6
+// units across with the gap.
+constexpr float kBuiltInCapUnits = 7.0f;
+constexpr float kBuiltInCellUnits = 6.0f;
+constexpr float kBuiltInCapHeight = 0.7f;  // of the em
+
+}  // namespace
+
+UiDrawList::UiDrawList(GlyphAtlas& atlas, const FontLibrary* fonts)
+    : atlas_(atlas), fonts_(fonts) {}
+
+void UiDrawList::build(const Runtime& runtime, int width, int height, const ScreenRect& safe) {
+    buildOnce(runtime, width, height, safe);
+    if (atlas_.full()) {
+        Log::info("UI: the glyph atlas is full; starting it again");
+        atlas_.clear();
+        buildOnce(runtime, width, height, safe);
+    }
+}
+
+void UiDrawList::buildOnce(const Runtime& runtime, int width, int height, const ScreenRect& safe) {
+    vertices_.clear();
+    glyphQuads_ = 0;
+    for (Canvas* canvas : Canvas::roots(runtime)) {
+        const CanvasPlacement place = canvas->fit(width, height, safe);
+        // The alpha of groups above the root still applies.
+        float above = 1.0f;
+        if (const Transform* parent = canvas->transform().parent()) {
+            above = CanvasGroup::alphaAt(parent->gameObject());
+        }
+        drawTree(canvas->gameObject(), place, above);
+    }
+}
+
+void UiDrawList::drawTree(GameObject& obj, const CanvasPlacement& place, float alpha) {
+    if (!obj.activeSelf() || obj.isDestroyed()) {
+        return;
+    }
+    for (const CanvasGroup* g : obj.getComponents<CanvasGroup>()) {
+        if (g->enabled()) {
+            alpha *= g->alpha();
+        }
+    }
+    if (alpha <= 0.0f) {
+        return;
+    }
+    if (const auto* rt = obj.getComponent<RectTransform>()) {
+        const CanvasRect rect = rt->worldRect();
+        if (const auto* image = obj.getComponent<Image>(); image != nullptr && image->enabled()) {
+            drawImage(*image, rect, place, alpha);
+        }
+        if (const auto* text = obj.getComponent<Text>(); text != nullptr && text->enabled()) {
+            drawText(*text, rect, place, alpha);
+        }
+    }
+    for (Transform* child : obj.transform().children()) {
+        drawTree(child->gameObject(), place, alpha);
+    }
+}
+
+void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, const Vector4& color, float radius) {
+    const float hw = (x1 - x0) * 0.5f;
+    const float hh = (y1 - y0) * 0.5f;
+    const float r = std::min({radius, std::fabs(hw), std::fabs(hh)});
+    auto at = [&](float x, float y, float u, float v) {
+        vertices_.push_back(
+            {x, y, u, v, color, x - (x0 + hw), y - (y0 + hh), std::fabs(hw), std::fabs(hh), r});
+    };
+    // y0 is the bottom edge, drawn with the atlas rect's bottom row v1.
+    at(x0, y0, u0, v1);
+    at(x1, y0, u1, v1);
+    at(x1, y1, u1, v0);
+    at(x0, y0, u0, v1);
+    at(x1, y1, u1, v0);
+    at(x0, y1, u0, v0);
+}
+
+void UiDrawList::solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius) {
+    const Vector2 uv = atlas_.solidUv();
+    quad(x0, y0, x1, y1, uv.x, uv.y, uv.x, uv.y, color, radius);
+}
+
+void UiDrawList::drawImage(const Image& image, const CanvasRect& rect, const CanvasPlacement& place,
+                           float alpha) {
+    Vector4 color = image.color();
+    color.w *= alpha;
+    if (color.w <= 0.0f || image.fillAmount() <= 0.0f || rect.width <= 0.0f ||
+        rect.height <= 0.0f) {
+        return;
+    }
+    // Whole pixels: edges stay sharp and neighbouring cells keep even gaps.
+    const Vector2 lo = place.toScreen(rect.min());
+    const Vector2 hi = place.toScreen(rect.max());
+    const float x0 = std::round(lo.x);
+    const float y0 = std::round(lo.y);
+    const float x1 = std::round(lo.x + (hi.x - lo.x) * image.fillAmount());
+    const float y1 = std::round(hi.y);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    solid(x0, y0, x1, y1, color, image.cornerRadius() * place.scale);
+}
+
+void UiDrawList::drawBuiltInGlyph(std::uint32_t cp, float penX, float baseline, float emPixels,
+                                  float advance, const Vector4& color) {
+    const float unitY = emPixels * kBuiltInCapHeight / kBuiltInCapUnits;
+    if (cp < 33 || cp > 126) {
+        // A box where a glyph would be.
+        const float w = std::max(1.0f, advance * 0.7f);
+        const float h = unitY * kBuiltInCapUnits;
+        const float t = std::max(1.0f, unitY * 0.6f);
+        const float x0 = penX + (advance - w) * 0.5f;
+        solid(x0, baseline, x0 + w, baseline + t, color);
+        solid(x0, baseline + h - t, x0 + w, baseline + h, color);
+        solid(x0, baseline, x0 + t, baseline + h, color);
+        solid(x0 + w - t, baseline, x0 + w, baseline + h, color);
+        ++glyphQuads_;
+        return;
+    }
+    char glyph[2] = {static_cast<char>(cp), '\0'};
+    static char buffer[4096];
+    const int quads = stb_easy_font_print(0.0f, 0.0f, glyph, nullptr, buffer, sizeof buffer);
+    const float unitX = advance / kBuiltInCellUnits;
+    const float left = penX + unitX * 0.5f;
+    for (int q = 0; q < quads; ++q) {
+        const auto* v = reinterpret_cast<const float*>(buffer + q * 4 * 16);
+        const float* v2 = reinterpret_cast<const float*>(buffer + (q * 4 + 2) * 16);
+        // Font units have y down from the cap line; ours have y up from the baseline.
+        const float x0 = left + v[0] * unitX;
+        const float x1 = left + v2[0] * unitX;
+        const float yTop = baseline + (kBuiltInCapUnits - v[1]) * unitY;
+        const float yBottom = baseline + (kBuiltInCapUnits - v2[1]) * unitY;
+        solid(std::min(x0, x1), std::min(yTop, yBottom), std::max(x0, x1), std::max(yTop, yBottom),
+              color);
+    }
+    ++glyphQuads_;
+}
+
+void UiDrawList::drawText(const Text& text, const CanvasRect& rect, const CanvasPlacement& place,
+                          float alpha) {
+    Vector4 color = text.color();
+    color.w *= alpha;
+    if (color.w <= 0.0f || text.text().empty()) {
+        return;
+    }
+    const TextMetrics* metrics = text.metrics();
+    const bool realFont = fonts_ != nullptr && fonts_->faceCount() > 0 && metrics != nullptr;
+    const float size = text.fontSize();
+    const float lineHeight = text.lineHeight();
+    const float ascent = metrics != nullptr ? metrics->ascent(size) : size * 0.85f;
+    const std::vector<ui::TextLine> lines = text.lines(rect.width);
+    const float block = lineHeight * static_cast<float>(lines.size());
+
+    float top = rect.y + rect.height;  // canvas y of the block's top
+    if (text.verticalAlignment() == VerticalAlignment::Middle) {
+        top = rect.y + (rect.height + block) * 0.5f;
+    } else if (text.verticalAlignment() == VerticalAlignment::Bottom) {
+        top = rect.y + block;
+    }
+    auto advance = [&](std::uint32_t cp) {
+        return metrics != nullptr ? metrics->advance(cp, size) : Text::estimatedAdvance(cp, size);
+    };
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * place.scale)));
+    const std::string& s = text.text();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const ui::TextLine& line = lines[n];
+        float x = rect.x;
+        if (text.alignment() == HorizontalAlignment::Center) {
+            x += (rect.width - line.width) * 0.5f;
+        } else if (text.alignment() == HorizontalAlignment::Right) {
+            x += rect.width - line.width;
+        }
+        const float baselineCanvas = top - lineHeight * static_cast<float>(n) - ascent;
+        const Vector2 start = place.toScreen({x, baselineCanvas});
+        const float baseline = std::round(start.y);
+        float pen = start.x;
+        std::size_t i = line.begin;
+        while (i < line.end) {
+            const std::uint32_t cp = ui::nextCodePoint(std::string_view(s).substr(0, line.end), i);
+            const float adv = advance(ui::isBreakingSpace(cp) ? ' ' : cp) * place.scale;
+            if (!ui::isBreakingSpace(cp)) {
+                if (!realFont) {
+                    drawBuiltInGlyph(cp, pen, baseline, size * place.scale, adv, color);
+                } else if (const GlyphAtlas::Entry* e =
+                               atlas_.find(*fonts_, fonts_->glyphFor(cp), pixelSize)) {
+                    if (e->width > 0 && e->height > 0) {
+                        const float gx = std::round(pen) + static_cast<float>(e->left);
+                        const float gy = baseline + static_cast<float>(e->top);
+                        quad(gx, gy - static_cast<float>(e->height),
+                             gx + static_cast<float>(e->width), gy, e->u0, e->v0, e->u1, e->v1,
+                             color);
+                        ++glyphQuads_;
+                    }
+                } else {
+                    return;  // the atlas is full: build() starts it again
+                }
+            }
+            pen += adv;
+        }
+    }
+}
+
+}  // namespace tenpin

@@ -1,0 +1,73 @@
+#pragma once
+// The geometry of the user interface for one frame, in drawable pixels (origin bottom-left, y
+// up): triangles sampling the glyph atlas, built from the canvas roots of a runtime (see
+// Canvas.h for which objects are drawn and in what order, and UiRenderer.h for the drawing).
+// Kept apart from GL so that layout and glyph placement can be checked without a context.
+//
+// Per object, in this order: its Image (a quad of its colour, cut to its fill amount from the
+// left edge, with rounded corners when asked), then its Text (the lines of Text::lines at the
+// rect's width, aligned in the rect, each glyph from the first font that has it). Colours'
+// alphas are multiplied by the canvas groups above (CanvasGroup::alphaAt); a branch whose alpha
+// is 0 is skipped. Without any font the texts are drawn with a built-in stroke font (ASCII; a
+// box for other characters).
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Screen.h"
+
+namespace tenpin {
+
+class FontLibrary;
+class GameObject;
+class GlyphAtlas;
+class Image;
+class Runtime;
+class Text;
+struct CanvasPlacement;
+struct CanvasRect;
+
+struct UiVertex {
+    float x, y;                           // drawable pixels
+    float u, v;                           // glyph atlas coordinates
+    Vector4 color;                        // straight alpha
+    float localX, localY;                 // offset from the quad's centre, pixels (rounded corners)
+    float halfWidth, halfHeight, radius;  // the quad's half size and corner radius, pixels
+};
+
+class UiDrawList {
+  public:
+    // Borrows both; `fonts` may be nullptr or empty (the built-in font).
+    UiDrawList(GlyphAtlas& atlas, const FontLibrary* fonts);
+
+    // Replaces the geometry with that of every canvas root of `runtime` on a drawable of
+    // `width` x `height` pixels whose safe area is `safe` (Canvas::fit). When the atlas fills
+    // up the atlas is cleared and the frame built again, once.
+    void build(const Runtime& runtime, int width, int height, const ScreenRect& safe);
+
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    // Quads drawn for glyphs in the last build (a text's spaces draw none).
+    int glyphQuads() const { return glyphQuads_; }
+
+  private:
+    void buildOnce(const Runtime& runtime, int width, int height, const ScreenRect& safe);
+    void drawTree(GameObject& obj, const CanvasPlacement& place, float alpha);
+    void drawImage(const Image& image, const CanvasRect& rect, const CanvasPlacement& place,
+                   float alpha);
+    void drawText(const Text& text, const CanvasRect& rect, const CanvasPlacement& place,
+                  float alpha);
+    void drawBuiltInGlyph(std::uint32_t cp, float penX, float baseline, float emPixels,
+                          float advance, const Vector4& color);
+    // A quad from (x0, y0) to (x1, y1) with the atlas rect (u0, v0)-(u1, v1) at the top-left
+    // and bottom-right corners.
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              const Vector4& color, float radius = 0.0f);
+    void solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius = 0.0f);
+
+    GlyphAtlas& atlas_;
+    const FontLibrary* fonts_;
+    std::vector<UiVertex> vertices_;
+    int glyphQuads_ = 0;
+};
+
+}  // namespace tenpin

@@ -1,0 +1,467 @@
+#include "scene/LaneDecor.h"
+
+// Sections:
+//   materials    the existing objects' surfaces
+//   surface      the glossy lane top with its mirror, the probe and the markings
+//   surroundings capping, neighbouring lanes, masking unit, room
+//   lights       ambient, the key light with its shadow, fills and the pin light
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/Texture.h"
+#include "presentation/MirrorScript.h"
+#include "presentation/ReflectionProbeFixed.h"
+#include "scene/LaneScene.h"
+#include "scene/PinShape.h"
+#include "scene/SceneMeshes.h"
+
+namespace tenpin::scene {
+
+namespace {
+
+using V = LaneValues;
+using D = LaneDecorValues;
+
+constexpr float kBoardsWidth = V::surfaceRightX - V::surfaceLeftX;  // 39 boards
+constexpr float kWallThickness = 0.03f;
+constexpr float kWallTop = V::surfaceTop + 0.18f;
+
+std::shared_ptr<Texture> texture(const char* name, int w, int h) {
+    return std::make_shared<Texture>(name, w, h);
+}
+
+Material material(const char* name, const Vector4& color, float smoothness = 0.3f,
+                  float reflectivity = 0.0f) {
+    Material m(name);
+    m.setColor(color);
+    m.smoothness = smoothness;
+    m.reflectivity = reflectivity;
+    return m;
+}
+
+Material wood(const char* name, const Vector4& tint, const std::shared_ptr<Texture>& grain,
+              float repeatLength, float reflectivity) {
+    Material m = material(name, tint, 0.8f, reflectivity);
+    m.setMainTexture(grain);
+    m.textureScale = Vector2(1.0f / kBoardsWidth, 1.0f / repeatLength);
+    return m;
+}
+
+const Vector4 kMaple{0.97f, 0.85f, 0.66f, 1.0f};
+const Vector4 kPine{0.93f, 0.72f, 0.47f, 1.0f};
+const Vector4 kGutter{0.3f, 0.3f, 0.33f, 1.0f};
+const Vector4 kBlack{0.02f, 0.02f, 0.025f, 1.0f};
+const Vector4 kMarking{0.28f, 0.07f, 0.05f, 1.0f};
+const Vector4 kCapping{0.2f, 0.17f, 0.22f, 1.0f};
+const Vector4 kSteel{0.55f, 0.57f, 0.6f, 1.0f};
+
+MeshRenderer* rendererOf(Scene& scene, const char* name) {
+    for (const auto& obj : scene.objects()) {
+        if (obj->name() == name) {
+            return obj->getComponent<MeshRenderer>();
+        }
+    }
+    return nullptr;
+}
+
+// A drawn-only object. Most of the surroundings lie outside the key light's shadow map, and
+// sampling it there would cost every pixel for nothing.
+GameObject& drawn(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh,
+                  std::vector<Material> materials, bool inShadowBox = false) {
+    GameObject& obj = scene.createObject(name);
+    auto* r = obj.addComponent<MeshRenderer>();
+    r->setMesh(std::move(mesh));
+    r->setMaterials(std::move(materials));
+    r->castShadows = inShadowBox;
+    r->receiveShadows = inShadowBox;
+    return obj;
+}
+
+std::shared_ptr<Mesh> newMesh(const char* name) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = name;
+    return mesh;
+}
+
+// --- materials ---
+
+void dressExisting(Scene& scene, const LaneObjects& lane) {
+    const auto grain = texture("Textures/Lane/lane_wood", 512, 2048);
+    const auto approachGrain = texture("Textures/Lane/approach_wood", 512, 1024);
+    if (MeshRenderer* r = rendererOf(scene, "Approach")) {
+        r->setMaterial(wood("Approach", kMaple, approachGrain, 2.4f, 0.12f));
+        r->castShadows = false;
+    }
+    if (MeshRenderer* r = rendererOf(scene, "Lane")) {
+        r->setMaterial(material("Lane", Vector4(0.55f, 0.42f, 0.28f, 1.0f)));
+        r->castShadows = false;
+    }
+    if (MeshRenderer* r = rendererOf(scene, "FoulLine")) {
+        r->setMaterial(material("FoulLine", kBlack));
+        r->castShadows = false;
+    }
+    if (MeshRenderer* r = rendererOf(scene, "LaneArrows")) {
+        r->setMaterial(material("LaneArrows", kMarking, 0.6f));
+        r->castShadows = false;
+    }
+    for (const char* name : {"GutterLeft", "GutterRight"}) {
+        if (MeshRenderer* r = rendererOf(scene, name)) {
+            r->setMaterial(material(name, kGutter, 0.7f, 0.12f));
+        }
+    }
+    if (MeshRenderer* r = lane.splitRefixed->getComponent<MeshRenderer>()) {
+        r->setMaterial(material("Kickbacks", Vector4(0.07f, 0.06f, 0.08f, 1.0f), 0.5f));
+    }
+    for (GameObject* dark : {lane.floorGround, lane.screen, lane.backWall}) {
+        if (MeshRenderer* r = dark->getComponent<MeshRenderer>()) {
+            r->setMaterial(material(dark->name().c_str(), kBlack, 0.1f));
+            r->castShadows = false;
+        }
+    }
+    if (MeshRenderer* r = rendererOf(scene, "PitApron")) {
+        r->setMaterial(material("PitApron", kBlack, 0.1f));
+    }
+    for (GameObject* pin : lane.pins) {
+        if (auto* r = pin->getComponent<MeshRenderer>()) {
+            r->setMaterials(
+                {material("Pin", Vector4(0.97f, 0.96f, 0.93f, 1.0f), 0.85f, 0.12f),
+                 material("PinStripe", Vector4(0.8f, 0.04f, 0.05f, 1.0f), 0.85f, 0.12f)});
+        }
+    }
+    if (auto* r = lane.ball->getComponent<MeshRenderer>()) {
+        r->setMesh(sphereMesh("BowlingBall", V::ballRadius, 24, 48));
+        Material ball = material("Ball", Vector4(1.0f), 0.92f, 0.22f);
+        // The game puts one of its ball textures on at the start of a game; until then the first.
+        ball.setMainTexture(texture("Textures/Ball/ball_1", 512, 256));
+        r->setMaterial(ball);
+    }
+    if (Transform* deck = lane.ballReseter->transform().find("PinsetterDeck")) {
+        if (auto* r = deck->gameObject().getComponent<MeshRenderer>()) {
+            r->setMaterial(material("PinsetterDeck", kSteel, 0.6f));
+        }
+    }
+    if (auto* r = lane.ballCleaner->getComponent<MeshRenderer>()) {
+        r->setMaterial(material("SweeperArms", kSteel, 0.6f));
+    }
+    if (Transform* bar = lane.ballCleaner->transform().find("CleanerBar")) {
+        if (auto* r = bar->gameObject().getComponent<MeshRenderer>()) {
+            r->setMaterial(material("CleanerBar", Vector4(0.2f, 0.21f, 0.24f, 1.0f), 0.6f));
+        }
+    }
+    if (auto* cam = lane.camera->getComponent<Camera>()) {
+        cam->backgroundColor = Vector4(0.02f, 0.02f, 0.04f, 1.0f);
+    }
+}
+
+// --- surface ---
+
+// The lane's top as the mirror surface: the head and the pin deck in maple, pine between. Its
+// object is turned so that its forward axis points up (the mirror's normal).
+GameObject& buildSurface(Scene& scene) {
+    const auto grain = texture("Textures/Lane/lane_wood", 512, 2048);
+    const float y = V::surfaceTop + 0.0005f;
+    const float headEnd = V::foulLineZ + 16.0f * 0.3048f;  // the maple head: 16 ft
+    const float pineEnd = V::deckStartZ - 0.35f;
+    Mesh world;
+    appendFloorRect(world, V::surfaceLeftX, V::foulLineZ, V::surfaceRightX, headEnd, y);
+    world.beginSubMesh();
+    appendFloorRect(world, V::surfaceLeftX, headEnd, V::surfaceRightX, pineEnd, y);
+    world.beginSubMesh();
+    appendFloorRect(world, V::surfaceLeftX, pineEnd, V::surfaceRightX, V::deckEndZ, y);
+    world.subMeshes.back().indexCount =
+        static_cast<std::uint32_t>(world.indices.size()) - world.subMeshes.back().firstIndex;
+    // The texture's boards start at the lane's left edge.
+    for (size_t i = 0; i < world.vertices.size(); ++i) {
+        world.uvs[i] = Vector2(world.vertices[i].x - V::surfaceLeftX, world.vertices[i].z);
+    }
+
+    GameObject& obj = scene.createObject("LaneSurface");
+    const Vector3 origin(V::centreX, y, 0.0f);
+    obj.transform().setPosition(origin);
+    obj.transform().setEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));  // forward up
+    // Into the object's frame.
+    const Matrix4 toLocal = glm::inverse(obj.transform().localToWorldMatrix());
+    auto mesh = newMesh("LaneSurface");
+    appendTransformed(*mesh, world, toLocal);
+    auto* r = obj.addComponent<MeshRenderer>();
+    r->setMesh(mesh);
+    constexpr float kRepeat = 4.6f;
+    r->setMaterials({wood("LaneHead", kMaple, grain, kRepeat, 0.1f),
+                     wood("LanePine", kPine, grain, kRepeat, 0.1f),
+                     wood("PinDeck", kMaple, grain, kRepeat, 0.1f)});
+    r->castShadows = false;
+    auto* mirror = obj.addComponent<MirrorScript>();
+    mirror->ClipPlaneOffset = D::mirrorClipOffset;
+    // The glossy lane smears its reflection: half the default height is plenty, at a quarter of
+    // the cost.
+    mirror->TextureSize = 384;
+    mirror->ReflectLayers = ~(1u << D::neighbourLayer);
+    return obj;
+}
+
+// The probe stands at the camera's mirror image under the surface and sees what lies above it.
+void buildProbe(Scene& scene, GameObject& surface) {
+    GameObject& obj = scene.createObject("LaneReflectionProbe");
+    obj.transform().setPosition(
+        Vector3(V::centreX, 2.0f * V::surfaceTop - V::cameraHome.y, V::cameraHome.z));
+    auto* probe = obj.addComponent<ReflectionProbe>();
+    probe->resolution = 64;
+    probe->clipBelow = true;
+    probe->clipHeight = V::surfaceTop + 0.002f;
+    probe->refreshInterval = 30;
+    probe->facesPerFrame = 2;
+    auto* follow = obj.addComponent<ReflectionProbeFixed>();
+    follow->probe = probe;
+    follow->mirrorPlaneTransform = &surface.transform();
+}
+
+// Range-finder dots 7 ft past the foul line and on the approach, and the pin spots.
+void buildMarkings(Scene& scene) {
+    const float y = V::surfaceTop + 0.001f;
+    const float board = kBoardsWidth / 39.0f;
+    auto dots = newMesh("LaneDots");
+    for (const int b : {3, 5, 8, 11, 14}) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const float x = V::centreX + side * (19.5f - static_cast<float>(b) + 0.5f) * board;
+            appendDisc(*dots, Vector3(x, y, V::foulLineZ + 7.0f * 0.3048f), 0.012f);
+            appendDisc(*dots, Vector3(x, y, V::foulLineZ - 0.12f), 0.012f);
+        }
+    }
+    appendDisc(*dots, Vector3(V::centreX, y, V::foulLineZ - 0.12f), 0.012f);
+    for (const Vector3& spot : pinSpots()) {
+        appendDisc(*dots, Vector3(V::centreX + spot.x, y, spot.z), 0.028f, 20);
+    }
+    drawn(scene, "LaneDots", dots, {material("LaneDots", kMarking, 0.6f)}, true)
+        .getComponent<MeshRenderer>()
+        ->castShadows = false;
+}
+
+// --- surroundings ---
+
+struct NeighbourMeshes {
+    std::shared_ptr<Mesh> wood = newMesh("NeighbourWood");
+    std::shared_ptr<Mesh> gutters = newMesh("NeighbourGutters");
+    std::shared_ptr<Mesh> dark = newMesh("NeighbourPits");
+    std::shared_ptr<Mesh> pins = newMesh("NeighbourPins");
+    std::shared_ptr<Mesh> markings = newMesh("NeighbourMarkings");
+};
+
+// One neighbouring lane, `dx` to the side of ours: the approach and the lane (wood), the
+// gutters and their walls, the pit, a rack of pins and the arrows.
+void appendNeighbour(NeighbourMeshes& m, float dx, const Mesh& pin) {
+    const float top = V::surfaceTop;
+    const float left = V::surfaceLeftX + dx, right = V::surfaceRightX + dx;
+    appendFloorRect(*m.wood, left, V::foulLineZ, right, V::deckEndZ, top);
+    appendFloorRect(*m.wood, V::leftGutterWallX + dx - 0.06f, V::approachStartZ,
+                    V::rightGutterWallX + dx + 0.06f, V::foulLineZ, top);
+    const float length = V::deckEndZ - V::foulLineZ;
+    const float midZ = 0.5f * (V::deckEndZ + V::foulLineZ);
+    for (const auto& [edge, wall] : {std::pair{V::surfaceLeftX, V::leftGutterWallX},
+                                     std::pair{V::surfaceRightX, V::rightGutterWallX}}) {
+        const float mid = 0.5f * (edge + wall) + dx;
+        const float half = 0.5f * std::abs(edge - wall);
+        appendBox(*m.gutters, Vector3(half, 0.01f, 0.5f * length),
+                  Vector3(mid, top - 0.045f, midZ));
+        const float outward = wall < edge ? -1.0f : 1.0f;
+        appendBox(*m.gutters,
+                  Vector3(0.5f * kWallThickness, 0.5f * (kWallTop - top + 0.05f), 0.5f * length),
+                  Vector3(wall + dx + outward * 0.5f * kWallThickness,
+                          0.5f * (kWallTop + top - 0.05f), midZ));
+    }
+    appendBox(*m.dark, Vector3(0.78f, 0.15f, 0.6f),
+              Vector3(V::centreX + dx, V::pitFloorTop - 0.1f, V::deckEndZ + 0.6f));
+    appendBox(*m.dark, Vector3(0.78f, 0.5f, 0.02f),
+              Vector3(V::centreX + dx, V::surfaceTop + 0.52f, V::screenZ + 0.01f));
+    for (const Vector3& spot : pinSpots()) {
+        const Vector3 at(V::centreX + dx + spot.x, V::surfaceTop, spot.z);
+        appendTransformed(*m.pins, pin, glm::translate(Matrix4(1.0f), at));
+    }
+    const float board = kBoardsWidth / 39.0f;
+    const auto arrow = arrowMesh("arrow", 0.15f, 0.04f);
+    for (int k = -3; k <= 3; ++k) {
+        const float x = V::centreX + dx + static_cast<float>(k) * 5.0f * board;
+        const float z =
+            V::foulLineZ + (16.0f - 4.0f / 3.0f * static_cast<float>(std::abs(k))) * 0.3048f;
+        appendTransformed(*m.markings, *arrow,
+                          glm::translate(Matrix4(1.0f), Vector3(x, top + 0.001f, z - 0.15f)));
+    }
+}
+
+void buildSurroundings(Scene& scene) {
+    const float top = V::surfaceTop;
+    const float p = D::lanePitch;
+    const int n = D::neighbours;
+
+    NeighbourMeshes m;
+    // Far away and small on the screen: a coarse pin does.
+    const std::shared_ptr<Mesh> pin = pinMesh(10);
+    for (int k = -n; k <= n; ++k) {
+        if (k != 0) {
+            appendNeighbour(m, static_cast<float>(k) * p, *pin);
+        }
+    }
+    // Wood coordinates in metres from each lane's own left edge, so the boards line up.
+    for (size_t i = 0; i < m.wood->vertices.size(); ++i) {
+        const Vector3& v = m.wood->vertices[i];
+        const float local = std::fmod(v.x - V::surfaceLeftX + 100.0f * p, p);
+        m.wood->uvs[i] = Vector2(local, v.z);
+    }
+    const auto grain = texture("Textures/Lane/lane_wood", 512, 2048);
+    std::vector<GameObject*> beside;
+    beside.push_back(&drawn(scene, "NeighbourLanes", m.wood,
+                            {wood("NeighbourWood", kMaple, grain, 4.6f, 0.1f)}));
+    beside.push_back(&drawn(scene, "NeighbourGutters", m.gutters,
+                            {material("NeighbourGutters", kGutter, 0.7f, 0.1f)}));
+    beside.push_back(
+        &drawn(scene, "NeighbourPits", m.dark, {material("NeighbourPits", kBlack, 0.1f)}));
+    beside.push_back(
+        &drawn(scene, "NeighbourPins", m.pins,
+               {material("NeighbourPin", Vector4(0.97f, 0.96f, 0.93f, 1.0f), 0.8f),
+                material("NeighbourPinStripe", Vector4(0.8f, 0.04f, 0.05f, 1.0f), 0.8f)}));
+    beside.push_back(&drawn(scene, "NeighbourArrows", m.markings,
+                            {material("NeighbourArrows", kMarking, 0.6f)}));
+    for (GameObject* obj : beside) {
+        obj->getComponent<MeshRenderer>()->layer = D::neighbourLayer;
+    }
+
+    // Capping: the raised strips between two lanes' gutters, from the approach to the pit.
+    auto capping = newMesh("Capping");
+    const float capFrom = V::foulLineZ, capTo = V::deckStartZ;
+    const float capX0 = V::rightGutterWallX + kWallThickness;
+    const float capX1 = V::leftGutterWallX - kWallThickness + p;
+    for (int k = -n - 1; k <= n; ++k) {
+        const float dx = static_cast<float>(k) * p;
+        appendBox(*capping,
+                  Vector3(0.5f * (capX1 - capX0) + 0.02f, 0.5f * (kWallTop + 0.03f - top + 0.1f),
+                          0.5f * (capTo - capFrom)),
+                  Vector3(0.5f * (capX0 + capX1) + dx, 0.5f * (kWallTop + 0.03f + top - 0.1f),
+                          0.5f * (capFrom + capTo)));
+    }
+    drawn(scene, "Capping", capping, {material("Capping", kCapping, 0.75f, 0.15f)}, true);
+
+    // The masking unit across every lane above the pins, and the wall above it.
+    const float x0 = V::centreX - (static_cast<float>(n) + 0.5f) * p;
+    const float x1 = V::centreX + (static_cast<float>(n) + 0.5f) * p;
+    const float maskBottom = 1.0f, maskTop = 1.75f, maskZ = 10.45f;
+    auto mask = newMesh("MaskingUnit");
+    appendBox(*mask, Vector3(0.5f * (x1 - x0), 0.5f * (maskTop - maskBottom), 0.08f),
+              Vector3(0.5f * (x0 + x1), 0.5f * (maskTop + maskBottom), maskZ + 0.08f));
+    // The panel's picture repeats once per lane, starting at a lane's edge.
+    for (size_t i = 0; i < mask->uvs.size(); ++i) {
+        mask->uvs[i] = Vector2(mask->vertices[i].x - (V::centreX - 0.5f * p) + 100.0f * p,
+                               mask->vertices[i].y - maskBottom);
+    }
+    Material panel = material("MaskingUnit", Vector4(0.5f, 0.5f, 0.55f, 1.0f), 0.4f);
+    panel.setMainTexture(texture("Textures/Masking/masking_panel", 1024, 256));
+    panel.textureScale = Vector2(1.0f / p, 1.0f / (maskTop - maskBottom));
+    panel.emission = Vector3(0.9f);
+    drawn(scene, "MaskingUnit", mask, {panel});
+
+    constexpr float kCeiling = 3.2f;
+    auto room = newMesh("Room");
+    // The wall above the masking unit, the side walls and the ceiling.
+    appendBox(*room, Vector3(0.5f * (x1 - x0), 0.5f * (kCeiling - maskTop), 0.1f),
+              Vector3(0.5f * (x0 + x1), 0.5f * (kCeiling + maskTop), maskZ + 0.1f));
+    appendBox(*room, Vector3(0.5f * (x1 - x0) + 0.3f, 0.1f, 13.0f),
+              Vector3(0.5f * (x0 + x1), kCeiling + 0.1f, 1.5f));
+    for (const float x : {x0 - 0.2f, x1 + 0.2f}) {
+        appendBox(*room, Vector3(0.1f, 0.5f * kCeiling + 0.3f, 13.0f),
+                  Vector3(x, 0.5f * kCeiling - 0.3f, 1.5f));
+    }
+    appendBox(*room, Vector3(0.5f * (x1 - x0), 0.6f, 0.1f),
+              Vector3(0.5f * (x0 + x1), 0.4f, V::backWallZ + 0.6f));
+    drawn(scene, "Room", room, {material("Room", Vector4(0.36f, 0.33f, 0.45f, 1.0f), 0.2f)});
+
+    // Rows of ceiling lights across the lanes.
+    auto lamps = newMesh("CeilingLights");
+    for (float z = -7.0f; z < 10.0f; z += 2.6f) {
+        for (int k = -n; k <= n; ++k) {
+            appendBox(*lamps, Vector3(0.45f, 0.02f, 0.1f),
+                      Vector3(V::centreX + static_cast<float>(k) * p, kCeiling - 0.02f, z));
+        }
+    }
+    Material glow = material("CeilingLights", Vector4(1.0f), 0.1f);
+    glow.emission = Vector3(0.85f, 0.82f, 0.76f);
+    drawn(scene, "CeilingLights", lamps, {glow});
+
+    // A strip of neon along the masking unit's lower edge.
+    auto neon = newMesh("MaskingNeon");
+    appendBox(*neon, Vector3(0.5f * (x1 - x0), 0.012f, 0.012f),
+              Vector3(0.5f * (x0 + x1), maskBottom + 0.012f, maskZ - 0.015f));
+    Material neonGlow = material("MaskingNeon", Vector4(0.2f, 0.6f, 1.0f, 1.0f), 0.1f);
+    neonGlow.emission = Vector3(0.25f, 0.75f, 1.0f);
+    drawn(scene, "MaskingNeon", neon, {neonGlow});
+}
+
+// --- lights ---
+
+Light& light(Scene& scene, const char* name, LightType type, const Vector3& at) {
+    GameObject& obj = scene.createObject(name);
+    obj.transform().setPosition(at);
+    Light* l = obj.addComponent<Light>();
+    l->type = type;
+    return *l;
+}
+
+void buildLights(Scene& scene) {
+    Light& ambient = light(scene, "AmbientLight", LightType::Ambient, Vector3(0.0f));
+    ambient.color = Vector4(0.42f, 0.42f, 0.5f, 1.0f);
+    ambient.groundColor = Vector4(0.4f, 0.32f, 0.24f, 1.0f);
+    ambient.intensity = 1.0f;
+
+    // The key light: high above and behind the bowler, along the lane; its shadow map covers
+    // our lane from the approach to the pit.
+    Light& key = light(scene, "KeyLight", LightType::Directional, Vector3(V::centreX, 6.0f, 0.0f));
+    const Vector3 along = glm::normalize(Vector3(0.18f, -1.0f, 0.42f));
+    key.transform().setRotation(glm::quatLookAtLH(along, Vector3(0.0f, 0.0f, 1.0f)));
+    key.color = Vector4(1.0f, 0.96f, 0.9f, 1.0f);
+    key.intensity = 1.3f;
+    key.shadows = true;
+    key.shadowCenter = Vector3(V::centreX, 0.5f, 2.4f);
+    key.shadowHalfExtents = Vector3(1.0f, 0.7f, 11.6f);
+    key.shadowResolution = 2048;
+    key.shadowStrength = 0.8f;
+
+    // The pins' own light, hidden behind the masking unit.
+    Light& pins = light(scene, "PinLight", LightType::Point, Vector3(V::centreX, 0.95f, 10.55f));
+    pins.color = Vector4(1.0f, 0.97f, 0.92f, 1.0f);
+    pins.intensity = 2.2f;
+    pins.range = 3.2f;
+    pins.wrap = 0.3f;
+
+    int i = 0;
+    for (const float z : {-6.0f, 0.0f, 6.0f}) {
+        const std::string name = "FillLight_" + std::to_string(++i);
+        Light& fill = light(scene, name.c_str(), LightType::Point, Vector3(V::centreX, 2.7f, z));
+        fill.color = Vector4(1.0f, 0.93f, 0.85f, 1.0f);
+        fill.intensity = 0.55f;
+        fill.range = 7.0f;
+        fill.wrap = 0.6f;
+    }
+}
+
+}  // namespace
+
+void decorateLane(Scene& scene, const LaneObjects& lane) {
+    dressExisting(scene, lane);
+    GameObject& surface = buildSurface(scene);
+    buildProbe(scene, surface);
+    buildMarkings(scene);
+    buildSurroundings(scene);
+    buildLights(scene);
+}
+
+}  // namespace tenpin::scene

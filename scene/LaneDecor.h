@@ -1,0 +1,33 @@
+#pragma once
+// The look of the lane: the materials of the lane's objects (wood, steel, the pins' white and
+// red, the ball's texture), the glossy lane surface with its mirror and the probe that follows
+// the camera's mirror image, the markings (arrows, dots, pin spots), the capping, the
+// neighbouring lanes, the masking unit, the room and its lights. Drawn only: nothing here has a
+// collider or a game component, and no object the game looks up is renamed or moved.
+namespace tenpin {
+
+class Scene;
+
+namespace scene {
+
+struct LaneObjects;
+
+// Adds the look to a lane that buildLane has just built into `scene`.
+void decorateLane(Scene& scene, const LaneObjects& lane);
+
+// What decorateLane puts in the scene that others read.
+struct LaneDecorValues {
+    // The lane surface's mirror leaves out what lies below the surface lifted by this much:
+    // enough to keep the surface's own markings out of its reflection, little enough that the
+    // ball and the pins keep their feet in it.
+    static constexpr float mirrorClipOffset = 0.003f;
+    // Centre to centre of two neighbouring lanes, metres.
+    static constexpr float lanePitch = 1.709f;
+    // Neighbouring lanes drawn on either side, on their own renderer layer: our lane's mirror
+    // leaves them out (they stand beside it, so it could only show them at its very edges).
+    static constexpr int neighbours = 3;
+    static constexpr int neighbourLayer = 1;
+};
+
+}  // namespace scene
+}  // namespace tenpin
