@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.h"
 
+#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 
@@ -103,14 +104,20 @@ constexpr float kMidThrowZ = 2.2f;
 
 // Shows the simulator's frames in the window: at real speed, or, for a screenshot, only the
 // one frame of the picture.
+// With `shotFrame` above 0 the picture is of that frame of the simulation instead (the pins
+// falling, the score sheet a few frames into a game).
 FrameObserver windowObserver(GameWindow& window, FramePacer& pacer, const std::string& shot,
-                             std::ostream& out) {
-    return [&window, &pacer, shot, &out](PlayControl& pc) {
+                             long long shotFrame, std::ostream& out) {
+    return [&window, &pacer, shot, shotFrame, &out, frame = 0LL](PlayControl& pc) mutable {
         if (shot.empty()) {
             return pacer.afterFrame();
         }
         window.pumpEvents();
-        if (!pc.isBallSport || pc.transform().position().z < kMidThrowZ) {
+        ++frame;
+        const bool now = shotFrame > 0
+                             ? frame >= shotFrame
+                             : pc.isBallSport && pc.transform().position().z >= kMidThrowZ;
+        if (!now) {
             return !window.quitRequested();
         }
         Bitmap picture;
@@ -139,9 +146,17 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (inWindow && !openWindow(args, windowOptions, window)) {
         return 2;
     }
+    long long shotFrame = 0;
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (*it == "--shot-frame" && it + 1 != args.end()) {
+            shotFrame = std::atoll((it + 1)->c_str());
+            args.erase(it, it + 2);
+            break;
+        }
+    }
     FramePacer pacer(window);
     if (inWindow) {
-        setFrameObserver(windowObserver(window, pacer, windowOptions.screenshot, out));
+        setFrameObserver(windowObserver(window, pacer, windowOptions.screenshot, shotFrame, out));
     }
     struct ObserverReset {
         ~ObserverReset() { setFrameObserver({}); }

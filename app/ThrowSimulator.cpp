@@ -346,6 +346,7 @@ GameResult simulateGame(const GameOptions& options) {
             player.name = name;
             result.players.push_back(player);
         }
+        pc.ScorePanel->setActive(true);  // the in-game interface, as the menu shows it
         pc.initGame(PlayControl::playerInfo);
         if (options.level) {
             pc.curAIRivalLevelIdx = *options.level;

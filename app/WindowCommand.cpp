@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "ads/googleAdManager.h"
 #include "app/CommandLine.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
@@ -28,7 +29,8 @@ namespace tenpin::app {
 namespace {
 
 const char* kPlayUsage =
-    "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] [--seed S]";
+    "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] [--seed S] "
+    "[--show-ad banner|interstitial|video]";
 
 // Takes the window's options out of `args`, leaving the command's own.
 bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
@@ -125,7 +127,13 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     const std::uint64_t seed = cl.unsignedOption("--seed", 1);
     // For the start-up benchmark: the steady clock's reading once the first frame is shown.
     const bool reportFirstFrame = cl.flag("--report-first-frame");
+    // For looking at the desktop's ads: shows one once the SDK has had time to load it.
+    const std::string showAd = cl.option("--show-ad", "");
     if (!cl.finish(kPlayUsage)) {
+        return 2;
+    }
+    if (!showAd.empty() && showAd != "banner" && showAd != "interstitial" && showAd != "video") {
+        Log::error("play: --show-ad takes banner, interstitial or video, not \"" + showAd + "\"");
         return 2;
     }
     if (!options.screenshot.empty() && options.frames == 0) {
@@ -156,14 +164,28 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         PlayControl* pc = ball != nullptr ? ball->getComponent<PlayControl>() : nullptr;
         if (pc != nullptr) {
             started = true;
+            if (pc->ScorePanel != nullptr) {
+                pc->ScorePanel->setActive(true);  // the in-game interface, as the menu shows it
+            }
             PlayControl::playerInfo = {"You"};
             pc->initGame(PlayControl::playerInfo);
             PlayControl::isGameStarted = true;
         }
     };
     LoopOptions loop;
+    long long frame = 0;
     loop.afterFrame = [&] {
         startWhenLoaded();
+        // Three seconds in: the desktop SDK has loaded its first ads by then.
+        if (++frame == 180 && !showAd.empty() && googleAdManager::THIS != nullptr) {
+            if (showAd == "banner") {
+                googleAdManager::THIS->ShowAdByType(3);
+            } else if (showAd == "interstitial") {
+                googleAdManager::THIS->ShowAdByType(1);
+            } else {
+                googleAdManager::THIS->ShowVideo();
+            }
+        }
         return true;
     };
     loop.visibilityChanged = [&](bool visible) { ads.windowVisibilityChanged(visible); };
