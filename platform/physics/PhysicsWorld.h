@@ -32,7 +32,7 @@ struct PhysicsSettings {
     float contactDistance = 0.001f;  // closer than this counts as touching
     // Seconds a body must stay below the sleep speeds (0.1 m/s, 0.2 rad/s) before it sleeps.
     // Bullet keeps this process-wide: the last world created sets it for all.
-    float sleepDelay = 0.5f;
+    float sleepDelay = 0.3f;
 };
 
 // A contact that began in the last step, as delivered.
