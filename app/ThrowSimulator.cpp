@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
+#include "ui/UICore.h"
 
 namespace tenpin::app {
 
@@ -139,6 +140,21 @@ void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
     pointer.release();
 }
 
+// The in-game interface, as the menu's game start leaves it: the menu and the title hidden, the
+// score sheet shown (the tools start their games without the menu).
+void showInGameInterface(const scene::GameSceneObjects& game) {
+    if (UICore::UICanvas != nullptr) {
+        for (const char* path : {"MainMenu", "Title"}) {
+            if (Transform* t = UICore::UICanvas->find(path)) {
+                t->gameObject().setActive(false);
+            }
+        }
+    }
+    if (game.ui.scorePanel != nullptr) {
+        game.ui.scorePanel->setActive(true);
+    }
+}
+
 }  // namespace
 
 ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
@@ -156,6 +172,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             configure(pc);
         }
         rt.runFrames(1);  // start-up
+        showInGameInterface(game);
 
         const auto wallStart = std::chrono::steady_clock::now();
         PlayControl::playerInfo = {"You"};
@@ -346,7 +363,7 @@ GameResult simulateGame(const GameOptions& options) {
             player.name = name;
             result.players.push_back(player);
         }
-        pc.ScorePanel->setActive(true);  // the in-game interface, as the menu shows it
+        showInGameInterface(game);
         pc.initGame(PlayControl::playerInfo);
         if (options.level) {
             pc.curAIRivalLevelIdx = *options.level;

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -23,6 +24,7 @@
 #include "platform/window/WindowLoop.h"
 #include "scene/GameScene.h"
 #include "scene/SplashScene.h"
+#include "ui/UICore.h"
 
 namespace tenpin::app {
 
@@ -93,7 +95,7 @@ bool openWindow(std::vector<std::string>& args, WindowOptions& options, GameWind
             "without one)");
         return false;
     }
-    window.setBackHandler([&window] { window.requestQuit(); });  // no menu to go back to yet
+    window.setBackHandler([&window] { window.requestQuit(); });
     return true;
 }
 
@@ -153,29 +155,20 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         Input::detach();
         return 1;
     }
-    // No menu yet: once the game scene is up, a single game for "You" starts, as the menu's
-    // button will start it.
-    bool started = false;
-    const auto startWhenLoaded = [&] {
-        if (started) {
-            return;
+    // Esc is the phone's back key: the menu controller closes the screen on top or, in a game,
+    // opens the quit dialog; with only the main menu up (or before the game scene is loaded)
+    // the app closes.
+    window.setBackHandler([&window] {
+        UICore* menu = UICore::UICanvas != nullptr
+                           ? UICore::UICanvas->gameObject().getComponent<UICore>()
+                           : nullptr;
+        if (menu == nullptr || !menu->back()) {
+            window.requestQuit();
         }
-        GameObject* ball = GameObject::find("BowlingBall");
-        PlayControl* pc = ball != nullptr ? ball->getComponent<PlayControl>() : nullptr;
-        if (pc != nullptr) {
-            started = true;
-            if (pc->ScorePanel != nullptr) {
-                pc->ScorePanel->setActive(true);  // the in-game interface, as the menu shows it
-            }
-            PlayControl::playerInfo = {"You"};
-            pc->initGame(PlayControl::playerInfo);
-            PlayControl::isGameStarted = true;
-        }
-    };
+    });
     LoopOptions loop;
     long long frame = 0;
     loop.afterFrame = [&] {
-        startWhenLoaded();
         // Three seconds in: the desktop SDK has loaded its first ads by then.
         if (++frame == 180 && !showAd.empty() && googleAdManager::THIS != nullptr) {
             if (showAd == "banner") {
@@ -208,6 +201,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     }
     Input::detach();
     PlayControl::isGameStarted = false;
+    UICore::UICanvas = nullptr;
     return status;
 }
 

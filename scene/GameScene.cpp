@@ -13,6 +13,9 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "presentation/CamAnimation.h"
+#include "services/Sound.h"
 #include "ui/UICore.h"
 
 namespace tenpin::scene {
@@ -32,6 +35,12 @@ PlayControl::ClipList clips(const std::string& stem, int count) {
     return out;
 }
 
+// The camera's menu pose: higher than the game pose and pitched down over the whole lane, the
+// pins near the top of the picture; the sway turns it this far to either side, which keeps the
+// pins in view on a portrait screen.
+constexpr Vector3 kMenuCamPos{-0.915f, 2.2f, -9.6f};
+constexpr Vector3 kMenuCamRotation{12.0f, 8.0f, 0.0f};
+
 }  // namespace
 
 GameSceneObjects buildGameScene(Scene& scene) {
@@ -41,6 +50,15 @@ GameSceneObjects buildGameScene(Scene& scene) {
 
     out.ui = buildInterface(scene, *lane.uiCanvas);
     out.menu = lane.uiCanvas->addComponent<UICore>();
+    // The menu shell over the sheet and the result screen, built before the ad manager takes the
+    // root out of this scene (it keeps its object for the whole process); the result screen's
+    // button goes back to the menu with a fresh banner (the interstitial has just been shown).
+    out.menuButtons = buildMenuScreens(scene, *lane.uiCanvas, *out.menu);
+    // The music and the two sound switches, on the camera's audio source: the menu finds them
+    // on "Camera" (the menu theme on the way back, the options' switches).
+    lane.camera->addComponent<Sound>();
+    UICore* menu = out.menu;
+    out.ui.gameOverBack->addClickHandler([menu] { menu->backToMain(true); });
     // The ad manager sits beside the menu controller; it talks to whichever ads SDK the app
     // installed (none in the headless tools, which it logs once).
     lane.uiCanvas->addComponent<googleAdManager>();
@@ -82,6 +100,13 @@ GameSceneObjects buildGameScene(Scene& scene) {
     pc->maxLeftMovePosX = -1.31f;
     pc->maxRightMovePosX = -0.485f;
     out.control = pc;
+
+    // The menu view sways between the menu pose and the game pose the camera starts in, and
+    // glides to the game pose when a game starts.
+    auto* camAnimation = lane.camera->addComponent<CamAnimation>();
+    camAnimation->endUICamPos = kMenuCamPos;
+    camAnimation->startGameCamPos = LaneValues::cameraHome;
+    camAnimation->endUICamRotation = kMenuCamRotation;
     return out;
 }
 

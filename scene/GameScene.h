@@ -3,6 +3,7 @@
 // values set. Scene number 1; the loading scene opens first and loads it.
 #include "scene/InterfaceScene.h"
 #include "scene/LaneScene.h"
+#include "scene/MenuScreens.h"
 
 namespace tenpin {
 
@@ -20,6 +21,7 @@ struct GameSceneObjects {
     InterfaceObjects ui;
     PlayControl* control = nullptr;
     UICore* menu = nullptr;
+    MenuButtons menuButtons;
 };
 
 GameSceneObjects buildGameScene(Scene& scene);

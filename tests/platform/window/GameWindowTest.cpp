@@ -283,7 +283,10 @@ TEST_F(GameWindowTest, TheBallRollsUpThePictureDuringASimulatedThrow) {
         GTEST_SKIP() << "Xvfb is not installed (or no display could be started); install the "
                         "xvfb package to run the window tests";
     }
-    const Shot atRest = run("x11", "play --frames 20", "rest.png");
+    // The ball at rest on the approach in the game's own pose: the simulator's first frame
+    // (`play` opens on the menu, whose camera sways).
+    const Shot atRest =
+        run("x11", "simulate --window --throws 1 --swipe straight --shot-frame 1", "rest.png");
     const Shot rolling = run("x11", "simulate --window --throws 1 --swipe straight", "rolling.png");
     expectLaneAndBall(atRest);
     expectLaneAndBall(rolling);
