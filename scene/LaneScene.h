@@ -144,13 +144,13 @@ struct LaneValues {
 // Surfaces. Bullet combines two touching bodies' values by product, so each value here is one
 // side's share; the pairs that matter are noted.
 struct LaneMaterials {
-    // Ball on pin: friction 0.28, restitution 0.6.
+    // Ball on pin: friction 0.3, restitution 0.6.
     static constexpr PhysicMaterial ball{0.5f, 0.8f, 0.0f, 0.0f};
-    // Pin on pin: friction 0.3, restitution 0.56. The pins' rolling and spinning shares only
+    // Pin on pin: friction 0.36, restitution 0.56. The pins' rolling and spinning shares only
     // meet the pit's floor (below); against each other they come to under 0.001. The smooth
     // pins need this grip to carry one another through the rack as real ones do.
-    static constexpr PhysicMaterial pin{0.55f, 0.75f, 0.03f, 0.03f};
-    // The lane with its pin deck, one surface: pin on deck friction 0.22, restitution 0.23, and
+    static constexpr PhysicMaterial pin{0.6f, 0.75f, 0.03f, 0.03f};
+    // The lane with its pin deck, one surface: pin on deck friction 0.24, restitution 0.23, and
     // no rolling resistance, which would also hold a pin upright. A height-locked ball presses
     // on nothing, so the surface never slows it.
     static constexpr PhysicMaterial lane{0.4f, 0.3f, 0.0f, 0.0f};
