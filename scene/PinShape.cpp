@@ -83,31 +83,45 @@ PinMassProperties pinMassProperties(float mass) {
     return out;
 }
 
-std::vector<ShapePart> pinHullParts(float margin, int segments) {
+namespace {
+
+// The outline's rings of each section, set in by the margin: the ends along the axis, the sides
+// radially (a radius that would go below 0 is a point on the axis). (height, radius) each.
+std::vector<std::vector<Vector2>> sectionRings(float margin) {
     const std::vector<PinRing>& rings = pinOutline();
     const float top = rings.back().height;
-    std::vector<ShapePart> parts;
+    std::vector<std::vector<Vector2>> sections;
     for (size_t s = 0; s + 1 < std::size(kSectionInches); ++s) {
         const float from = kSectionInches[s] * kInch;
         const float to = kSectionInches[s + 1] * kInch;
+        std::vector<Vector2>& section = sections.emplace_back();
+        for (const PinRing& ring : rings) {
+            if (ring.height >= from - 1e-6f && ring.height <= to + 1e-6f) {
+                section.emplace_back(std::clamp(ring.height, margin, top - margin),
+                                     std::max(ring.radius - margin, 0.0f));
+            }
+        }
+    }
+    return sections;
+}
+
+}  // namespace
+
+std::vector<ShapePart> pinHullParts(float margin, int segments) {
+    std::vector<ShapePart> parts;
+    for (const std::vector<Vector2>& section : sectionRings(margin)) {
         ShapePart part;
         part.kind = ShapePart::Kind::ConvexHull;
         part.margin = margin;
-        for (const PinRing& ring : rings) {
-            if (ring.height < from - 1e-6f || ring.height > to + 1e-6f) {
-                continue;
-            }
-            // Set in by the margin: the ends along the axis, the sides radially.
-            const float y = std::clamp(ring.height, margin, top - margin);
-            const float r = ring.radius - margin;
-            if (r <= 0.0f) {
-                part.points.emplace_back(0.0f, y, 0.0f);
+        for (const Vector2& ring : section) {
+            if (ring.y <= 0.0f) {
+                part.points.emplace_back(0.0f, ring.x, 0.0f);
                 continue;
             }
             for (int k = 0; k < segments; ++k) {
                 const float a =
                     2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(segments);
-                part.points.emplace_back(r * std::cos(a), y, r * std::sin(a));
+                part.points.emplace_back(ring.y * std::cos(a), ring.x, ring.y * std::sin(a));
             }
         }
         parts.push_back(std::move(part));
@@ -116,23 +130,12 @@ std::vector<ShapePart> pinHullParts(float margin, int segments) {
 }
 
 std::vector<ShapePart> pinLatheParts(float margin) {
-    const std::vector<PinRing>& rings = pinOutline();
-    const float top = rings.back().height;
     std::vector<ShapePart> parts;
-    for (size_t s = 0; s + 1 < std::size(kSectionInches); ++s) {
-        const float from = kSectionInches[s] * kInch;
-        const float to = kSectionInches[s + 1] * kInch;
+    for (std::vector<Vector2>& section : sectionRings(margin)) {
         ShapePart part;
         part.kind = ShapePart::Kind::Lathe;
         part.margin = margin;
-        for (const PinRing& ring : rings) {
-            if (ring.height < from - 1e-6f || ring.height > to + 1e-6f) {
-                continue;
-            }
-            // Set in by the margin: the ends along the axis, the sides radially.
-            part.rings.emplace_back(std::clamp(ring.height, margin, top - margin),
-                                    std::max(ring.radius - margin, 0.0f));
-        }
+        part.rings = std::move(section);
         parts.push_back(std::move(part));
     }
     return parts;
