@@ -1,6 +1,5 @@
 #include "app/SimulateCommand.h"
 
-#include <cstdlib>
 #include <iomanip>
 #include <ostream>
 
@@ -146,14 +145,8 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (inWindow && !openWindow(args, windowOptions, window)) {
         return 2;
     }
-    long long shotFrame = 0;
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (*it == "--shot-frame" && it + 1 != args.end()) {
-            shotFrame = std::atoll((it + 1)->c_str());
-            args.erase(it, it + 2);
-            break;
-        }
-    }
+    CommandLine cl(args);
+    const long long shotFrame = cl.intOption("--shot-frame", 0);
     FramePacer pacer(window);
     if (inWindow) {
         setFrameObserver(windowObserver(window, pacer, windowOptions.screenshot, shotFrame, out));
@@ -161,7 +154,6 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     struct ObserverReset {
         ~ObserverReset() { setFrameObserver({}); }
     } reset;
-    CommandLine cl(args);
     const long long throws = cl.intOption("--throws", 10);
     const long long games = cl.intOption("--games", 0);
     const std::string kindText = cl.option("--swipe", "straight");
@@ -172,7 +164,8 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     const long long level = cl.intOption("--level", -1);
     const std::string usage =
         "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3]] "
-        "[--swipe straight|hook-left|hook-right|slow|random] [--seed S]";
+        "[--swipe straight|hook-left|hook-right|slow|random] [--seed S] "
+        "[--window [--screenshot PATH [--shot-frame N]]]";
     if (!cl.finish(usage)) {
         return 2;
     }

@@ -1,4 +1,5 @@
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlProgram.h"
 
 #include <string>
 #include <vector>
@@ -190,53 +191,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source, const char* what) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
-        Log::error(std::string("renderer: the ") + what +
-                   " shader does not compile: " + text.data());
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint link(const char* vertex, const std::string& fragment, const char* what) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, what);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment.c_str(), what);
-    if (vs == 0 || fs == 0) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
-        glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
-        Log::error(std::string("renderer: the ") + what + " program does not link: " + text.data());
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 }  // namespace
 
 bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant) {
@@ -255,7 +209,7 @@ bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant) {
         }
     }
     fragment += kSurfaceFragment;
-    p.id = link(kSurfaceVertex, fragment, "surface");
+    p.id = linkProgram(kSurfaceVertex, fragment.c_str(), "surface");
     if (p.id == 0) {
         return false;
     }
@@ -301,7 +255,7 @@ bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant) {
 }
 
 bool buildDepthProgram(DepthProgram& p) {
-    p.id = link(kDepthVertex, kDepthFragment, "shadow depth");
+    p.id = linkProgram(kDepthVertex, kDepthFragment, "shadow depth");
     if (p.id == 0) {
         return false;
     }
