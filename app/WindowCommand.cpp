@@ -9,6 +9,8 @@
 
 #include "ads/googleAdManager.h"
 #include "app/CommandLine.h"
+#include "app/PlayTrace.h"
+#include "app/UserData.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -19,6 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/WindowLoop.h"
@@ -32,7 +35,7 @@ namespace {
 
 const char* kPlayUsage =
     "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] [--seed S] "
-    "[--show-ad banner|interstitial|video]";
+    "[--show-ad banner|interstitial|video] [--set NAME=VALUE]... [--trace]";
 
 // Takes the window's options out of `args`, leaving the command's own.
 bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
@@ -118,6 +121,9 @@ std::string ballPixelLine(const std::string& path, int drawableHeight) {
 
 int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     std::vector<std::string> args = argsIn;
+    if (!takeSettingOverrides(args)) {
+        return 2;
+    }
     WindowOptions options;
     Runtime rt;
     PhysicsWorld::install(rt);
@@ -131,6 +137,8 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     const bool reportFirstFrame = cl.flag("--report-first-frame");
     // For looking at the desktop's ads: shows one once the SDK has had time to load it.
     const std::string showAd = cl.option("--show-ad", "");
+    // What the player sees, as lines on standard output (see PlayTrace.h).
+    const bool trace = cl.flag("--trace");
     if (!cl.finish(kPlayUsage)) {
         return 2;
     }
@@ -142,6 +150,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         options.frames = 60;  // a second of the game, then the picture
     }
     Random::seed(seed);
+    openUserPreferences();
     Input::attach(rt, window.pointer());
     // Sound through the device when there is one (silent otherwise), the desktop's ads SDK.
     if (auto device = SdlAudioDevice::open()) {
@@ -153,6 +162,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     scene::registerGameScene(rt);
     if (rt.loadScene(scene::kSplashSceneIndex) == nullptr) {
         Input::detach();
+        Prefs::close();
         return 1;
     }
     // Esc is the phone's back key: the menu controller closes the screen on top or, in a game,
@@ -168,7 +178,11 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     });
     LoopOptions loop;
     long long frame = 0;
+    PlayTrace tracer(rt, out);
     loop.afterFrame = [&] {
+        if (trace) {
+            tracer.frame(window.drawableHeight());
+        }
         // Three seconds in: the desktop SDK has loaded its first ads by then.
         if (++frame == 180 && !showAd.empty() && googleAdManager::THIS != nullptr) {
             if (showAd == "banner") {
@@ -202,6 +216,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     Input::detach();
     PlayControl::isGameStarted = false;
     UICore::UICanvas = nullptr;
+    Prefs::close();
     return status;
 }
 

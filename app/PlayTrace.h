@@ -1,0 +1,64 @@
+#pragma once
+// What a player would see, written as lines of text once per frame while `tenpin play --trace`
+// runs, for driving the real game from outside (end-to-end tests under Xvfb with xdotool) and
+// for following a session in a terminal. Only changes are written, one per line, each after the
+// game clock (Time::time(), seconds, two decimals) and a space:
+//
+//   scene <name>                         the active scene
+//   shown <name> / hidden <name>         a screen (a child of a canvas root) opened or closed
+//   button <path> <x> <y>                a button that can be clicked now, its centre in window
+//                                        pixels (origin top-left); written again when it moves
+//   button-gone <path>                   no longer clickable (hidden, locked or destroyed)
+//   game started <player>[,<player>]     a game began with these players
+//   game ended                           the game is over (finished or given up)
+//   ready <x> <y> <aim x> <aim y>        the player's ball waits for a throw: where it is, and a
+//                                        point 1.6 m further down the lane to swipe towards
+//   thrown <player index>                a ball was launched
+//   held 1 / held 0                      the game holds still (the quit dialog) or goes on
+//   coins <n>                            the coin balance (once the game's interface is up)
+//   probe <linking> <state>              the connectivity probe's isLinkingNet and netState
+//   text <path> <text>                   a label of the score sheet or the game-over screen
+//
+// Paths are the object names from the canvas root down (the root's own name first), joined
+// by '/'.
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tenpin {
+class Runtime;
+}
+
+namespace tenpin::app {
+
+class PlayTrace {
+  public:
+    PlayTrace(Runtime& runtime, std::ostream& out) : rt_(runtime), out_(out) {}
+
+    // Compares what is on the screen with the last frame and writes the changes.
+    void frame(int drawableHeight);
+
+  private:
+    void screens();
+    void buttons(int drawableHeight);
+    void game(int drawableHeight);
+    void texts();
+    std::ostream& emit();
+
+    Runtime& rt_;
+    std::ostream& out_;
+    std::string scene_;
+    std::map<std::string, bool> screens_;
+    std::map<std::string, std::pair<long, long>> buttons_;
+    std::map<std::string, std::string> texts_;
+    bool started_ = false;
+    bool ready_ = false;
+    bool rolling_ = false;
+    bool held_ = false;
+    int coins_ = -1;
+    int linking_ = 0;
+    int netState_ = 0;
+};
+
+}  // namespace tenpin::app

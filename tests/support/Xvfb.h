@@ -1,0 +1,113 @@
+#pragma once
+// An Xvfb server for tests that run the game binary in a real X window: started on the first
+// free display from :91 up, stopped with the suite. Tests skip when Xvfb is not installed.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace tenpin::test {
+
+// The program's path on $PATH, or nothing.
+inline std::optional<std::string> findOnPath(const std::string& program) {
+    namespace fs = std::filesystem;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t colon = dirs.find(':', start);
+        const std::string dir =
+            dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+        if (colon == std::string::npos) {
+            break;
+        }
+        start = colon + 1;
+    }
+    return std::nullopt;
+}
+
+// An Xvfb server on the first free display from :91 up, for the whole suite.
+class Xvfb {
+  public:
+    bool start() {
+        namespace fs = std::filesystem;
+        const std::optional<std::string> xvfb = findOnPath("Xvfb");
+        if (!xvfb) {
+            return false;
+        }
+        for (int n = 91; n < 160; ++n) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+                continue;
+            }
+            const std::string display = ":" + std::to_string(n);
+            const char* argv[] = {xvfb->c_str(),  display.c_str(), "-screen", "0",
+                                  "1280x1024x24", "-nolisten",     "tcp",     nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            pid_t pid = 0;
+            const int rc = posix_spawn(&pid, xvfb->c_str(), &actions, nullptr,
+                                       const_cast<char* const*>(argv), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (rc != 0) {
+                return false;
+            }
+            // Ready once its socket is there; gone at once when the display was taken.
+            for (int i = 0; i < 100; ++i) {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid) {
+                    pid = 0;
+                    break;
+                }
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                    // The socket may be another test's server that took the display first;
+                    // then ours gives up at once.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    if (waitpid(pid, &status, WNOHANG) == pid) {
+                        pid = 0;
+                        break;
+                    }
+                    pid_ = pid;
+                    display_ = display;
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (pid != 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+        return false;
+    }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = 0;
+        }
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+}  // namespace tenpin::test
