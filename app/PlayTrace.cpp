@@ -63,7 +63,8 @@ void PlayTrace::frame(int drawableHeight) {
 
 std::ostream& PlayTrace::emit() {
     char clock[32];
-    std::snprintf(clock, sizeof clock, "%.2f ", Time::time());
+    std::snprintf(clock, sizeof clock, "%.2f ",
+                  static_cast<double>(rt_.stepCount()) * Time::fixedDeltaTime());
     return out_ << clock;
 }
 

@@ -2,7 +2,8 @@
 // What a player would see, written as lines of text once per frame while `tenpin play --trace`
 // runs, for driving the real game from outside (end-to-end tests under Xvfb with xdotool) and
 // for following a session in a terminal. Only changes are written, one per line, each after the
-// game clock (Time::time(), seconds, two decimals) and a space:
+// physics clock (the physics steps run so far times the step, seconds, two decimals: what the
+// game's waits count; it stands while the game is held or a frame stalls) and a space:
 //
 //   scene <name>                         the active scene
 //   shown <name> / hidden <name>         a screen (a child of a canvas root) opened or closed
