@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -262,31 +263,17 @@ class GameProcess {
 class EndToEndTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        if (!test::findOnPath("xdotool")) {
-            return;
-        }
-        xvfb_ = new Xvfb();
-        if (!xvfb_->start()) {
-            delete xvfb_;
-            xvfb_ = nullptr;
+        if (test::findOnPath("xdotool")) {
+            xvfb_ = test::startXvfb();
         }
     }
-    static void TearDownTestSuite() {
-        if (xvfb_ != nullptr) {
-            xvfb_->stop();
-            delete xvfb_;
-            xvfb_ = nullptr;
-        }
-    }
+    static void TearDownTestSuite() { xvfb_.reset(); }
     void SetUp() override {
         if (xvfb_ == nullptr) {
             GTEST_SKIP() << "Xvfb or xdotool is not installed (or no display could be started); "
                             "install the xvfb and xdotool packages to play the game end to end";
         }
-        folder_ = fs::temp_directory_path() /
-                  ("tenpin-e2e-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
+        folder_ = test::makeTestFolder("tenpin-e2e");
     }
     void TearDown() override {
         if (!folder_.empty()) {
@@ -343,11 +330,11 @@ class EndToEndTest : public ::testing::Test {
         EXPECT_TRUE(game.button("UICanvas/MainMenu/SingleGameBtn")) << game.report();
     }
 
-    static Xvfb* xvfb_;
+    static std::unique_ptr<Xvfb> xvfb_;
     fs::path folder_;
 };
 
-Xvfb* EndToEndTest::xvfb_ = nullptr;
+std::unique_ptr<Xvfb> EndToEndTest::xvfb_;
 
 TEST_F(EndToEndTest, ASingleGameFromTheMenuThrowsMarksTheSheetAndQuitsToTheMenu) {
     // Nobody answers the probe here; a single game never asks.

@@ -10,9 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -43,6 +46,11 @@ inline std::optional<std::string> findOnPath(const std::string& program) {
 // An Xvfb server on the first free display from :91 up, for the whole suite.
 class Xvfb {
   public:
+    Xvfb() = default;
+    ~Xvfb() { stop(); }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
     bool start() {
         namespace fs = std::filesystem;
         const std::optional<std::string> xvfb = findOnPath("Xvfb");
@@ -109,5 +117,21 @@ class Xvfb {
     pid_t pid_ = 0;
     std::string display_;
 };
+
+// A started server, or nullptr when Xvfb is missing or no display could be had.
+inline std::unique_ptr<Xvfb> startXvfb() {
+    auto server = std::make_unique<Xvfb>();
+    return server->start() ? std::move(server) : nullptr;
+}
+
+// A new folder for the running test: <temp>/<prefix>-<pid>-<test name>.
+inline std::filesystem::path makeTestFolder(const std::string& prefix) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (prefix + "-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 }  // namespace tenpin::test

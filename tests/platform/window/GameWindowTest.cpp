@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -67,26 +68,9 @@ double distance(const Rgb& a, const Rgb& b) {
 
 class GameWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        xvfb_ = new Xvfb();
-        if (!xvfb_->start()) {
-            delete xvfb_;
-            xvfb_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        if (xvfb_ != nullptr) {
-            xvfb_->stop();
-            delete xvfb_;
-            xvfb_ = nullptr;
-        }
-    }
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("tenpin-window-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
+    static void SetUpTestSuite() { xvfb_ = test::startXvfb(); }
+    static void TearDownTestSuite() { xvfb_.reset(); }
+    void SetUp() override { folder_ = test::makeTestFolder("tenpin-window"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     // Runs the game binary with `args` on `driver` ("x11": the suite's Xvfb) and reads the
@@ -137,11 +121,11 @@ class GameWindowTest : public ::testing::Test {
 
     bool needXvfb(const std::string& driver) { return driver == "x11" && xvfb_ == nullptr; }
 
-    static Xvfb* xvfb_;
+    static std::unique_ptr<Xvfb> xvfb_;
     fs::path folder_;
 };
 
-Xvfb* GameWindowTest::xvfb_ = nullptr;
+std::unique_ptr<Xvfb> GameWindowTest::xvfb_;
 
 // The picture has the lane in it and the ball where the projection says.
 void expectLaneAndBall(const Shot& shot) {
