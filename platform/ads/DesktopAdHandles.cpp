@@ -17,6 +17,28 @@ std::shared_ptr<Handle> make(std::shared_ptr<DesktopAdsState> state, DesktopAdFo
     return handle;
 }
 
+// Raises the events every loadable format has (loaded, failed, opening, closed); false for an
+// event of another kind.
+template <class Ad>
+bool raiseShared(Ad& ad, const DesktopAdEvent& e) {
+    switch (e.kind) {
+        case Kind::Loaded:
+            ad.onAdLoaded.raise();
+            return true;
+        case Kind::FailedToLoad:
+            ad.onAdFailedToLoad.raise(e.error);
+            return true;
+        case Kind::Opening:
+            ad.onAdOpening.raise();
+            return true;
+        case Kind::Closed:
+            ad.onAdClosed.raise();
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // ---- banner -------------------------------------------------------------------------------
@@ -26,7 +48,7 @@ std::shared_ptr<DesktopBannerView> DesktopBannerView::create(std::shared_ptr<Des
     return make(std::move(state), DesktopAdFormat::Banner, adUnitId, &DesktopBannerView::record_);
 }
 void DesktopBannerView::loadAd(const AdRequest& /*request*/) {
-    record_->state().load(record_->id());
+    record_->load();
 }
 void DesktopBannerView::show() {
     record_->state().setBannerVisible(record_->id(), true);
@@ -35,28 +57,13 @@ void DesktopBannerView::hide() {
     record_->state().setBannerVisible(record_->id(), false);
 }
 void DesktopBannerView::destroy() {
-    record_->state().destroy(record_->id());
+    record_->destroy();
 }
 bool DesktopBannerView::isDestroyed() const {
-    return record_->state().isDestroyed(record_->id());
+    return record_->isDestroyed();
 }
 void DesktopBannerView::raise(const DesktopAdEvent& e) {
-    switch (e.kind) {
-        case Kind::Loaded:
-            onAdLoaded.raise();
-            break;
-        case Kind::FailedToLoad:
-            onAdFailedToLoad.raise(e.error);
-            break;
-        case Kind::Opening:
-            onAdOpening.raise();
-            break;
-        case Kind::Closed:
-            onAdClosed.raise();
-            break;
-        default:
-            break;
-    }
+    raiseShared(*this, e);
 }
 
 // ---- interstitial -------------------------------------------------------------------------
@@ -67,37 +74,22 @@ std::shared_ptr<DesktopInterstitialAd> DesktopInterstitialAd::create(
                 &DesktopInterstitialAd::record_);
 }
 void DesktopInterstitialAd::loadAd(const AdRequest& /*request*/) {
-    record_->state().load(record_->id());
+    record_->load();
 }
 bool DesktopInterstitialAd::isLoaded() const {
-    return record_->state().isLoaded(record_->id());
+    return record_->isLoaded();
 }
 void DesktopInterstitialAd::show() {
-    record_->state().show(record_->id());
+    record_->show();
 }
 void DesktopInterstitialAd::destroy() {
-    record_->state().destroy(record_->id());
+    record_->destroy();
 }
 bool DesktopInterstitialAd::isDestroyed() const {
-    return record_->state().isDestroyed(record_->id());
+    return record_->isDestroyed();
 }
 void DesktopInterstitialAd::raise(const DesktopAdEvent& e) {
-    switch (e.kind) {
-        case Kind::Loaded:
-            onAdLoaded.raise();
-            break;
-        case Kind::FailedToLoad:
-            onAdFailedToLoad.raise(e.error);
-            break;
-        case Kind::Opening:
-            onAdOpening.raise();
-            break;
-        case Kind::Closed:
-            onAdClosed.raise();
-            break;
-        default:
-            break;
-    }
+    raiseShared(*this, e);
 }
 
 // ---- rewarded -----------------------------------------------------------------------------
@@ -107,39 +99,25 @@ std::shared_ptr<DesktopRewardedAd> DesktopRewardedAd::create(std::shared_ptr<Des
     return make(std::move(state), DesktopAdFormat::Rewarded, adUnitId, &DesktopRewardedAd::record_);
 }
 void DesktopRewardedAd::loadAd(const AdRequest& /*request*/) {
-    record_->state().load(record_->id());
+    record_->load();
 }
 bool DesktopRewardedAd::isLoaded() const {
-    return record_->state().isLoaded(record_->id());
+    return record_->isLoaded();
 }
 void DesktopRewardedAd::show() {
-    record_->state().show(record_->id());
+    record_->show();
 }
 void DesktopRewardedAd::destroy() {
-    record_->state().destroy(record_->id());
+    record_->destroy();
 }
 bool DesktopRewardedAd::isDestroyed() const {
-    return record_->state().isDestroyed(record_->id());
+    return record_->isDestroyed();
 }
 void DesktopRewardedAd::raise(const DesktopAdEvent& e) {
-    switch (e.kind) {
-        case Kind::Loaded:
-            onAdLoaded.raise();
-            break;
-        case Kind::FailedToLoad:
-            onAdFailedToLoad.raise(e.error);
-            break;
-        case Kind::Opening:
-            onAdOpening.raise();
-            break;
-        case Kind::EarnedReward:
-            onUserEarnedReward.raise(e.reward);
-            break;
-        case Kind::Closed:
-            onAdClosed.raise();
-            break;
-        default:
-            break;
+    if (e.kind == Kind::EarnedReward) {
+        onUserEarnedReward.raise(e.reward);
+    } else {
+        raiseShared(*this, e);
     }
 }
 
@@ -150,13 +128,13 @@ std::shared_ptr<DesktopAppOpenAd> DesktopAppOpenAd::create(std::shared_ptr<Deskt
     return make(std::move(state), DesktopAdFormat::AppOpen, adUnitId, &DesktopAppOpenAd::record_);
 }
 void DesktopAppOpenAd::show() {
-    record_->state().show(record_->id());
+    record_->show();
 }
 void DesktopAppOpenAd::destroy() {
-    record_->state().destroy(record_->id());
+    record_->destroy();
 }
 bool DesktopAppOpenAd::isDestroyed() const {
-    return record_->state().isDestroyed(record_->id());
+    return record_->isDestroyed();
 }
 void DesktopAppOpenAd::raise(const DesktopAdEvent& e) {
     switch (e.kind) {

@@ -25,6 +25,13 @@ class DesktopAdRecord {
     DesktopAdsState& state() const { return *state_; }
     DesktopAdsState::AdId id() const { return id_; }
 
+    // The state's operations on this record.
+    void load() const { state_->load(id_); }
+    bool isLoaded() const { return state_->isLoaded(id_); }
+    void show() const { state_->show(id_); }
+    void destroy() const { state_->destroy(id_); }
+    bool isDestroyed() const { return state_->isDestroyed(id_); }
+
   private:
     std::shared_ptr<DesktopAdsState> state_;
     DesktopAdsState::AdId id_;
