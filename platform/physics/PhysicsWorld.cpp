@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RestZone.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace tenpin {
@@ -64,6 +65,12 @@ struct PhysicsWorld::Record {
     btVector3 linearBefore{0, 0, 0};
     btVector3 angularBefore{0, 0, 0};
 
+    // Seconds spent below the sleep speeds inside a rest zone; kept while the body sleeps, so a
+    // body that has come to rest goes back to sleep at once when a neighbour wakes it without
+    // moving it.
+    float restTime = 0.0f;
+    bool placed = false;  // its transform was set by code for this step
+
     bool isDynamic() const { return rigidbody != nullptr && !rigidbody->isKinematic(); }
     bool isKinematic() const { return rigidbody != nullptr && rigidbody->isKinematic(); }
 };
@@ -90,6 +97,7 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, bool> touchingNow;  // pairs touching in this step so far
     std::vector<Touch> beginsNow;
     HullCache hulls;
+    std::vector<RestZone*> restZones;  // borrowed: each unregisters when disabled
 
     Record& recordFor(GameObject& obj) {
         auto it = byObject.find(&obj);
@@ -202,6 +210,13 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
         settings_.substeps = 1;
     }
     impl_->world.setGravity(toBt(settings_.gravity));
+    // Only moving bodies get new bounds each substep; a static body moved by code gets them
+    // when its new pose is applied (syncNow).
+    impl_->world.setForceUpdateAllAabbs(false);
+    // The touching pairs are processed in a fixed order rather than the pair cache's, and a pair
+    // whose bounds overlap without a contact point no longer counts: a moving kinematic body (the
+    // pinsetter's deck, a carried pin) wakes only the bodies it touches, not every body near it.
+    impl_->world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     gDeactivationTime = settings_.sleepDelay;
 }
 
@@ -271,6 +286,53 @@ void PhysicsWorld::rigidbodyChanged(Rigidbody& body, bool present) {
     }
 }
 
+void PhysicsWorld::restZoneChanged(RestZone& zone, bool present) {
+    auto& zones = impl_->restZones;
+    auto it = std::find(zones.begin(), zones.end(), &zone);
+    if (present && it == zones.end()) {
+        zones.push_back(&zone);
+    } else if (!present && it != zones.end()) {
+        zones.erase(it);
+    }
+}
+
+void PhysicsWorld::settleInRestZones(float sub) {
+    for (auto& owned : impl_->records) {
+        Record& r = *owned;
+        if (!r.body || !r.isDynamic() || !r.body->isActive()) {
+            continue;
+        }
+        btRigidBody& b = *r.body;
+        const Rigidbody& rb = *r.rigidbody;
+        const btScalar lin = b.getLinearSleepingThreshold();
+        const btScalar ang = b.getAngularSleepingThreshold();
+        // A body pushed or placed on purpose is not at rest, however slow.
+        const bool slow = !r.placed && rb.force_ == Vector3(0.0f) && rb.torque_ == Vector3(0.0f) &&
+                          b.getLinearVelocity().length2() < lin * lin &&
+                          b.getAngularVelocity().length2() < ang * ang;
+        const RestZone* zone = nullptr;
+        if (slow) {
+            const Vector3 centre = fromBt(b.getCenterOfMassPosition());
+            for (const RestZone* z : impl_->restZones) {
+                if (z->contains(centre)) {
+                    zone = z;
+                    break;
+                }
+            }
+        }
+        if (zone == nullptr) {
+            r.restTime = 0.0f;
+            continue;
+        }
+        r.restTime += sub;
+        if (r.restTime >= zone->restDelay()) {
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            b.setActivationState(ISLAND_SLEEPING);
+        }
+    }
+}
+
 void PhysicsWorld::forget(Rigidbody& body) {
     auto it = impl_->byObject.find(&body.gameObject());
     if (it != impl_->byObject.end() && it->second->rigidbody == &body) {
@@ -301,6 +363,11 @@ void applyRigidbodyProperties(btRigidBody& b, const Rigidbody& rb, const Vector3
     }
     if (rb.isKinematic()) {
         b.setMassProps(0, btVector3(0, 0, 0));
+        // A zero mass marks the body static as well, and Bullet never lets a static body fall
+        // asleep once it has been woken: a kinematic body that had moved once would wake the
+        // bodies beside it for ever. Without the mark Bullet puts it to sleep once it has stood
+        // still for the sleep delay, as it does a dynamic body.
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     } else {
         btVector3 inertia = toBt(rb.inertiaTensor());
         if (inertia.isZero()) {
@@ -367,6 +434,8 @@ void PhysicsWorld::switchKinematic(Rigidbody& body) {
     impl_->world.addRigidBody(&b);
     if (!body.isKinematic()) {
         b.activate(true);
+    } else {
+        b.setActivationState(ISLAND_SLEEPING);  // until it is moved
     }
     r.stepStart = b.getWorldTransform();
     r.moving = false;
@@ -442,6 +511,9 @@ void PhysicsWorld::syncNow() {
                 b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
             }
             im.world.addRigidBody(&b);
+            if (r.rigidbody != nullptr && r.rigidbody->isKinematic()) {
+                b.setActivationState(ISLAND_SLEEPING);  // until it is moved
+            }
             if (r.rigidbody != nullptr && r.rigidbody->pendingSleep_ &&
                 !r.rigidbody->isKinematic()) {
                 b.setActivationState(ISLAND_SLEEPING);
@@ -469,6 +541,7 @@ void PhysicsWorld::syncNow() {
             b.setInterpolationWorldTransform(pose);
             if (r.isDynamic()) {
                 b.activate(true);
+                r.placed = true;
             }
         }
         im.world.updateSingleAabb(&b);
@@ -528,6 +601,9 @@ void PhysicsWorld::simulate(float step) {
                 b.setAngularVelocity(len > 0 ? w * (cap / len) : w);
             }
         }
+        if (!im.restZones.empty()) {
+            settleInRestZones(sub);
+        }
 
         // The pairs touching after this substep.
         const int manifolds = im.dispatcher.getNumManifolds();
@@ -583,6 +659,7 @@ void PhysicsWorld::simulate(float step) {
         Rigidbody& rb = *r.rigidbody;
         rb.force_ = Vector3(0.0f);
         rb.torque_ = Vector3(0.0f);
+        r.placed = false;
         if (rb.isKinematic()) {
             if (r.moving) {
                 r.body->setWorldTransform(r.target);
