@@ -31,6 +31,22 @@ using bullet::toBt;
 // its hull once.
 using HullCache = std::map<std::vector<float>, std::vector<btVector3>>;
 
+// Bullet's world with one change: a pair whose bounds overlap without a contact point no longer
+// lets a moving kinematic body wake the body beside it (the pinsetter's deck passing over standing
+// pins, a carried pin beside a lying one), nor goes to the solver. Bullet ties that to its flag for
+// processing the pairs in a sorted order, which costs a sort of every pair on every substep, so
+// the flag is lowered while the pairs are processed and raised for the islands.
+class ContactIslandsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void performDiscreteCollisionDetection() override {
+        getDispatchInfo().m_deterministicOverlappingPairs = false;
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        getDispatchInfo().m_deterministicOverlappingPairs = true;
+    }
+};
+
 btScalar dampingFor(float drag) {
     return static_cast<btScalar>(1.0 - std::exp(-double(drag)));
 }
@@ -80,7 +96,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    ContactIslandsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<Record>> records;  // creation order
     std::unordered_map<GameObject*, Record*> byObject;
@@ -213,10 +229,6 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
     // Only moving bodies get new bounds each substep; a static body moved by code gets them
     // when its new pose is applied (syncNow).
     impl_->world.setForceUpdateAllAabbs(false);
-    // The touching pairs are processed in a fixed order rather than the pair cache's, and a pair
-    // whose bounds overlap without a contact point no longer counts: a moving kinematic body (the
-    // pinsetter's deck, a carried pin) wakes only the bodies it touches, not every body near it.
-    impl_->world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     gDeactivationTime = settings_.sleepDelay;
 }
 

@@ -500,6 +500,22 @@ TEST_F(PhysicsTest, AKinematicBodyThatHasStoppedFallsAsleepAndLetsItsLoadSleep) 
     EXPECT_FALSE(body->isSleeping());
 }
 
+TEST_F(PhysicsTest, AKinematicBodyPassingCloseWithoutTouchingLetsABodySleep) {
+    floor();
+    GameObject& load = box("load", Vector3(0.0f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    // A plate sliding across 1 cm above the load's top: their bounds overlap, they never touch.
+    GameObject& plate = scene.createObject("plate");
+    plate.transform().setPosition(Vector3(-0.6f, 0.26f, 0.0f));
+    plate.addComponent<BoxCollider>()->setSize(Vector3(1.0f, 0.1f, 1.0f));
+    plate.addComponent<Rigidbody>()->setIsKinematic(true);
+    for (int i = 1; i <= 60; ++i) {
+        plate.transform().setPosition(Vector3(-0.6f + 0.02f * static_cast<float>(i), 0.26f, 0.0f));
+        steps(1);
+    }
+    EXPECT_TRUE(load.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_NEAR(load.transform().position().y, 0.1f, 0.002f);
+}
+
 // ---- rest zones --------------------------------------------------------------------------------
 
 // Bodies on a floor, a rest zone over part of it, and a long sleep delay: outside the zone a
