@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RestZone.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -254,6 +255,15 @@ Pit buildPit(Scene& scene) {
         &staticBox(scene, "screen",
                    {{left, V::surfaceTop + 0.02f, V::screenZ}, {right, 1.0f, V::screenZ + 0.02f}},
                    LaneMaterials::curtain, kDark);
+    // The pit's carpet and cushion take the life out of what lands on them: a pin that has come
+    // to rest anywhere past the deck's end stays at rest until something strikes it, so a heap
+    // of pins against the curtain does not keep rocking and the pins in it stay asleep.
+    {
+        GameObject& rest = scene.createObject("PitRest");
+        const Box zone{{left, V::pitFloorTop - 0.15f, V::deckEndZ}, {right, 1.0f, V::backWallZ}};
+        rest.transform().setPosition(zone.center());
+        rest.addComponent<RestZone>()->setSize(2.0f * zone.half());
+    }
     out.backWall = &staticBox(scene, "BackWall",
                               {{left - 0.08f, V::pitFloorTop - 0.15f, V::backWallZ},
                                {right + 0.08f, 1.2f, V::backWallZ + 0.1f}},

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RestZone.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace tenpin {
@@ -29,6 +30,22 @@ using bullet::toBt;
 // The vertices of the hulls built so far, by their input points: a rack of ten pins computes
 // its hull once.
 using HullCache = std::map<std::vector<float>, std::vector<btVector3>>;
+
+// Bullet's world with one change: a pair whose bounds overlap without a contact point no longer
+// lets a moving kinematic body wake the body beside it (the pinsetter's deck passing over standing
+// pins, a carried pin beside a lying one), nor goes to the solver. Bullet ties that to its flag for
+// processing the pairs in a sorted order, which costs a sort of every pair on every substep, so
+// the flag is lowered while the pairs are processed and raised for the islands.
+class ContactIslandsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void performDiscreteCollisionDetection() override {
+        getDispatchInfo().m_deterministicOverlappingPairs = false;
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        getDispatchInfo().m_deterministicOverlappingPairs = true;
+    }
+};
 
 btScalar dampingFor(float drag) {
     return static_cast<btScalar>(1.0 - std::exp(-double(drag)));
@@ -64,6 +81,12 @@ struct PhysicsWorld::Record {
     btVector3 linearBefore{0, 0, 0};
     btVector3 angularBefore{0, 0, 0};
 
+    // Seconds spent below the sleep speeds inside a rest zone; kept while the body sleeps, so a
+    // body that has come to rest goes back to sleep at once when a neighbour wakes it without
+    // moving it.
+    float restTime = 0.0f;
+    bool placed = false;  // its transform was set by code for this step
+
     bool isDynamic() const { return rigidbody != nullptr && !rigidbody->isKinematic(); }
     bool isKinematic() const { return rigidbody != nullptr && rigidbody->isKinematic(); }
 };
@@ -73,7 +96,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    ContactIslandsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<Record>> records;  // creation order
     std::unordered_map<GameObject*, Record*> byObject;
@@ -90,6 +113,7 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, bool> touchingNow;  // pairs touching in this step so far
     std::vector<Touch> beginsNow;
     HullCache hulls;
+    std::vector<RestZone*> restZones;  // borrowed: each unregisters when disabled
 
     Record& recordFor(GameObject& obj) {
         auto it = byObject.find(&obj);
@@ -202,6 +226,9 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
         settings_.substeps = 1;
     }
     impl_->world.setGravity(toBt(settings_.gravity));
+    // Only moving bodies get new bounds each substep; a static body moved by code gets them
+    // when its new pose is applied (syncNow).
+    impl_->world.setForceUpdateAllAabbs(false);
     gDeactivationTime = settings_.sleepDelay;
 }
 
@@ -271,6 +298,53 @@ void PhysicsWorld::rigidbodyChanged(Rigidbody& body, bool present) {
     }
 }
 
+void PhysicsWorld::restZoneChanged(RestZone& zone, bool present) {
+    auto& zones = impl_->restZones;
+    auto it = std::find(zones.begin(), zones.end(), &zone);
+    if (present && it == zones.end()) {
+        zones.push_back(&zone);
+    } else if (!present && it != zones.end()) {
+        zones.erase(it);
+    }
+}
+
+void PhysicsWorld::settleInRestZones(float sub) {
+    for (auto& owned : impl_->records) {
+        Record& r = *owned;
+        if (!r.body || !r.isDynamic() || !r.body->isActive()) {
+            continue;
+        }
+        btRigidBody& b = *r.body;
+        const Rigidbody& rb = *r.rigidbody;
+        const btScalar lin = b.getLinearSleepingThreshold();
+        const btScalar ang = b.getAngularSleepingThreshold();
+        // A body pushed or placed on purpose is not at rest, however slow.
+        const bool slow = !r.placed && rb.force_ == Vector3(0.0f) && rb.torque_ == Vector3(0.0f) &&
+                          b.getLinearVelocity().length2() < lin * lin &&
+                          b.getAngularVelocity().length2() < ang * ang;
+        const RestZone* zone = nullptr;
+        if (slow) {
+            const Vector3 centre = fromBt(b.getCenterOfMassPosition());
+            for (const RestZone* z : impl_->restZones) {
+                if (z->contains(centre)) {
+                    zone = z;
+                    break;
+                }
+            }
+        }
+        if (zone == nullptr) {
+            r.restTime = 0.0f;
+            continue;
+        }
+        r.restTime += sub;
+        if (r.restTime >= zone->restDelay()) {
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            b.setActivationState(ISLAND_SLEEPING);
+        }
+    }
+}
+
 void PhysicsWorld::forget(Rigidbody& body) {
     auto it = impl_->byObject.find(&body.gameObject());
     if (it != impl_->byObject.end() && it->second->rigidbody == &body) {
@@ -301,6 +375,11 @@ void applyRigidbodyProperties(btRigidBody& b, const Rigidbody& rb, const Vector3
     }
     if (rb.isKinematic()) {
         b.setMassProps(0, btVector3(0, 0, 0));
+        // A zero mass marks the body static as well, and Bullet never lets a static body fall
+        // asleep once it has been woken: a kinematic body that had moved once would wake the
+        // bodies beside it for ever. Without the mark Bullet puts it to sleep once it has stood
+        // still for the sleep delay, as it does a dynamic body.
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     } else {
         btVector3 inertia = toBt(rb.inertiaTensor());
         if (inertia.isZero()) {
@@ -367,6 +446,8 @@ void PhysicsWorld::switchKinematic(Rigidbody& body) {
     impl_->world.addRigidBody(&b);
     if (!body.isKinematic()) {
         b.activate(true);
+    } else {
+        b.setActivationState(ISLAND_SLEEPING);  // until it is moved
     }
     r.stepStart = b.getWorldTransform();
     r.moving = false;
@@ -442,6 +523,9 @@ void PhysicsWorld::syncNow() {
                 b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
             }
             im.world.addRigidBody(&b);
+            if (r.rigidbody != nullptr && r.rigidbody->isKinematic()) {
+                b.setActivationState(ISLAND_SLEEPING);  // until it is moved
+            }
             if (r.rigidbody != nullptr && r.rigidbody->pendingSleep_ &&
                 !r.rigidbody->isKinematic()) {
                 b.setActivationState(ISLAND_SLEEPING);
@@ -469,6 +553,7 @@ void PhysicsWorld::syncNow() {
             b.setInterpolationWorldTransform(pose);
             if (r.isDynamic()) {
                 b.activate(true);
+                r.placed = true;
             }
         }
         im.world.updateSingleAabb(&b);
@@ -528,6 +613,9 @@ void PhysicsWorld::simulate(float step) {
                 b.setAngularVelocity(len > 0 ? w * (cap / len) : w);
             }
         }
+        if (!im.restZones.empty()) {
+            settleInRestZones(sub);
+        }
 
         // The pairs touching after this substep.
         const int manifolds = im.dispatcher.getNumManifolds();
@@ -583,6 +671,7 @@ void PhysicsWorld::simulate(float step) {
         Rigidbody& rb = *r.rigidbody;
         rb.force_ = Vector3(0.0f);
         rb.torque_ = Vector3(0.0f);
+        r.placed = false;
         if (rb.isKinematic()) {
             if (r.moving) {
                 r.body->setWorldTransform(r.target);

@@ -9,6 +9,8 @@
 // further equal part of their way to their transform; after each one the angular speed caps are
 // held and the touching pairs collected. After the step the moving bodies' transforms are
 // written back and the pairs that began touching are reported to both objects' components.
+// Bodies that have come to rest inside a rest zone are put to sleep after the substep that
+// finds them there long enough.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +26,7 @@ namespace tenpin {
 
 class Collider;
 class GameObject;
+class RestZone;
 class Rigidbody;
 
 struct PhysicsSettings {
@@ -73,12 +76,16 @@ class PhysicsWorld : public PhysicsStepper {
 
   private:
     friend class Collider;
+    friend class RestZone;
     friend class Rigidbody;
     struct Impl;
     struct Record;
 
     void colliderChanged(Collider& collider, bool present);
     void rigidbodyChanged(Rigidbody& body, bool present);
+    void restZoneChanged(RestZone& zone, bool present);
+    // Puts to sleep the bodies that have rested in a zone for its delay; `sub` is the substep.
+    void settleInRestZones(float sub);
     void forget(Rigidbody& body);
     // Applies a kinematic switch at once (the body is removed and added again).
     void switchKinematic(Rigidbody& body);

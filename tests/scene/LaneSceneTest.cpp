@@ -387,6 +387,39 @@ TEST(LaneScene, BallEndsInThePitBeyondTheEndOfTheLane) {
     EXPECT_TRUE(h.ballBody().isKinematic());
 }
 
+TEST(LaneScene, PinsHeapedInThePitComeToRestAndSleep) {
+    HeadlessLane h;
+    // The ten pins dropped in a heap against the curtain, lying every which way.
+    for (size_t i = 0; i < h.lane.pins.size(); ++i) {
+        const float k = static_cast<float>(i);
+        Transform& t = h.lane.pins[i]->transform();
+        t.setPosition(Vector3(-1.25f + 0.09f * static_cast<float>(i % 5), 0.0f + 0.09f * k / 2.0f,
+                              12.62f + 0.05f * static_cast<float>(i % 3)));
+        t.setEulerAngles(Vector3(90.0f, 37.0f * k, 20.0f * static_cast<float>(i % 4)));
+        h.lane.pins[i]->getComponent<Rigidbody>()->wakeUp();
+    }
+    const auto awake = [&] {
+        return std::count_if(h.lane.pins.begin(), h.lane.pins.end(), [](const GameObject* pin) {
+            return !pin->getComponent<Rigidbody>()->isSleeping();
+        });
+    };
+    h.run(0.1f);
+    EXPECT_GT(awake(), 5) << "the heap must start by falling";
+    // The pit holds each pin that has come to rest: they fall asleep one by one while the rest
+    // of the heap still settles, not all together once the last has stopped rocking.
+    h.run(0.9f);
+    EXPECT_LE(awake(), 2);
+    h.run(1.5f);
+    for (const GameObject* pin : h.lane.pins) {
+        const Vector3 p = pin->transform().position();
+        EXPECT_TRUE(pin->getComponent<Rigidbody>()->isSleeping()) << pin->name();
+        EXPECT_GT(p.z, V::deckEndZ) << pin->name();
+        EXPECT_LT(p.z, V::backWallZ) << pin->name();
+        EXPECT_GT(p.y, V::pitFloorTop - 0.01f) << pin->name() << " sank into the floor";
+        EXPECT_TRUE(isDown(*pin)) << pin->name();
+    }
+}
+
 // ---- the camera -------------------------------------------------------------------------------
 
 bool onScreen(const Vector3& s) {

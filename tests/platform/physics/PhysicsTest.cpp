@@ -14,6 +14,7 @@
 #include "platform/physics/DemoScene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RestZone.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace tenpin {
@@ -472,6 +473,170 @@ TEST_F(PhysicsTest, ABodyOnAStillKinematicBodySleepsAndWakesWhenItMoves) {
     }
     EXPECT_FALSE(body->isSleeping());
     EXPECT_NEAR(load.transform().position().y, before + 0.2f, 0.02f);
+}
+
+TEST_F(PhysicsTest, AKinematicBodyThatHasStoppedFallsAsleepAndLetsItsLoadSleep) {
+    GameObject& deck = scene.createObject("deck");
+    deck.transform().setPosition(Vector3(0.0f, -0.05f, 0.0f));
+    deck.addComponent<BoxCollider>()->setSize(Vector3(2.0f, 0.1f, 2.0f));
+    auto* deckBody = deck.addComponent<Rigidbody>();
+    deckBody->setIsKinematic(true);
+    GameObject& load = box("load", Vector3(0.0f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    auto* body = load.getComponent<Rigidbody>();
+    steps(5);
+    for (int i = 1; i <= 20; ++i) {
+        deck.transform().setPosition(Vector3(0.0f, -0.05f + 0.01f * static_cast<float>(i), 0.0f));
+        steps(1);
+    }
+    EXPECT_FALSE(deckBody->isSleeping());
+    EXPECT_FALSE(body->isSleeping());
+    // Still from here on: both asleep within a second (the sleep delay is 0.3 s).
+    steps(50);
+    EXPECT_TRUE(deckBody->isSleeping());
+    EXPECT_TRUE(body->isSleeping()) << "a deck that has moved once must not keep its load awake";
+    // And it wakes the load again when it moves on.
+    deck.transform().setPosition(Vector3(0.0f, 0.2f, 0.0f));
+    steps(1);
+    EXPECT_FALSE(body->isSleeping());
+}
+
+TEST_F(PhysicsTest, AKinematicBodyPassingCloseWithoutTouchingLetsABodySleep) {
+    floor();
+    GameObject& load = box("load", Vector3(0.0f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    // A plate sliding across 1 cm above the load's top: their bounds overlap, they never touch.
+    GameObject& plate = scene.createObject("plate");
+    plate.transform().setPosition(Vector3(-0.6f, 0.26f, 0.0f));
+    plate.addComponent<BoxCollider>()->setSize(Vector3(1.0f, 0.1f, 1.0f));
+    plate.addComponent<Rigidbody>()->setIsKinematic(true);
+    for (int i = 1; i <= 60; ++i) {
+        plate.transform().setPosition(Vector3(-0.6f + 0.02f * static_cast<float>(i), 0.26f, 0.0f));
+        steps(1);
+    }
+    EXPECT_TRUE(load.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_NEAR(load.transform().position().y, 0.1f, 0.002f);
+}
+
+// ---- rest zones --------------------------------------------------------------------------------
+
+// Bodies on a floor, a rest zone over part of it, and a long sleep delay: outside the zone a
+// body still rocking has seconds to go before it sleeps.
+class RestZoneTest : public PhysicsTest {
+  protected:
+    static PhysicsSettings longSleep() {
+        PhysicsSettings s;
+        s.sleepDelay = 100.0f;
+        return s;
+    }
+    // Bullet keeps the delay process-wide; every world sets it again when it is created.
+    RestZoneTest() : PhysicsTest(longSleep()) {}
+
+    // A zone 2 m wide, 1 m high over the floor, centred at x = `x`.
+    RestZone& zone(float x) {
+        GameObject& z = scene.createObject("zone");
+        z.transform().setPosition(Vector3(x, 0.5f, 0.0f));
+        auto* rest = z.addComponent<RestZone>();
+        rest->setSize(Vector3(2.0f, 1.0f, 2.0f));
+        return *rest;
+    }
+};
+
+TEST_F(RestZoneTest, ABodyAtRestInsideSleepsAtOnceThoughItsNeighbourStaysAwake) {
+    floor();
+    zone(0.0f);
+    // Two boxes side by side, touching: one inside the zone, one just outside it.
+    GameObject& inside = box("inside", Vector3(0.9f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    GameObject& outside = box("outside", Vector3(1.1f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    steps(50);
+    EXPECT_TRUE(inside.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_FALSE(outside.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_NEAR(inside.transform().position().y, 0.1f, 0.005f);
+}
+
+TEST_F(RestZoneTest, ADisabledZoneStopsNothing) {
+    floor();
+    zone(0.0f).setEnabled(false);
+    GameObject& b = box("inside", Vector3(0.0f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    steps(50);
+    EXPECT_FALSE(b.getComponent<Rigidbody>()->isSleeping());
+}
+
+TEST_F(RestZoneTest, ABouncingBodyIsNotStoppedInTheAirAndSleepsOnTheFloor) {
+    GameObject& f = floor();
+    f.getComponent<BoxCollider>()->setMaterial(PhysicMaterial{0.6f, 0.7f, 0.0f, 0.0f});
+    zone(0.0f);
+    GameObject& b = ball(Vector3(0.0f, 0.8f, 0.0f));
+    b.getComponent<SphereCollider>()->setMaterial(PhysicMaterial{0.6f, 0.7f, 0.0f, 0.0f});
+    auto* body = b.getComponent<Rigidbody>();
+    int bounces = 0;
+    float lastVy = 0.0f;
+    for (int i = 0; i < 250; ++i) {
+        steps(1);
+        const float vy = body->velocity().y;
+        bounces += (lastVy < 0.0f && vy > 0.0f) ? 1 : 0;
+        lastVy = vy;
+        if (b.transform().position().y > 0.108f + 0.01f) {
+            ASSERT_FALSE(body->isSleeping()) << "stopped in the air at step " << i;
+        }
+    }
+    EXPECT_GE(bounces, 2);
+    EXPECT_TRUE(body->isSleeping());
+    EXPECT_NEAR(b.transform().position().y, 0.108f, 0.005f);
+}
+
+TEST_F(RestZoneTest, ABodyAsleepInTheZoneIsStillKnockedAwayWhenStruck) {
+    floor();
+    zone(0.0f);
+    GameObject& target = box("target", Vector3(0.0f, 0.1f, 0.0f), Vector3(0.2f), 1.0f);
+    steps(30);
+    ASSERT_TRUE(target.getComponent<Rigidbody>()->isSleeping());
+    GameObject& b = ball(Vector3(-0.6f, 0.108f, 0.0f));
+    b.getComponent<Rigidbody>()->setVelocity(Vector3(4.0f, 0.0f, 0.0f));
+    steps(50);
+    EXPECT_GT(target.transform().position().x, 0.3f);
+}
+
+struct ContainsCase {
+    Vector3 point;
+    bool inside;
+};
+
+class RestZoneContains : public ::testing::TestWithParam<ContainsCase> {};
+
+TEST_P(RestZoneContains, TheBoxTurnsWithItsObject) {
+    Runtime rt;
+    PhysicsWorld::install(rt);
+    Scene& scene = rt.createScene("zone");
+    GameObject& z = scene.createObject("zone");
+    z.transform().setPosition(Vector3(1.0f, 0.0f, 0.0f));
+    z.transform().setEulerAngles(Vector3(0.0f, 90.0f, 0.0f));  // its x along the world's -z
+    auto* rest = z.addComponent<RestZone>();
+    rest->setSize(Vector3(4.0f, 1.0f, 1.0f));
+    rest->setCenter(Vector3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(rest->contains(GetParam().point), GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsTest, RestZoneContains,
+    ::testing::Values(ContainsCase{{1.0f, 0.0f, -1.0f}, true},   // the box's centre
+                      ContainsCase{{1.0f, 0.0f, -2.9f}, true},   // near its far end
+                      ContainsCase{{1.0f, 0.0f, 1.1f}, false},   // past its near end
+                      ContainsCase{{2.0f, 0.0f, -1.0f}, false},  // across its width
+                      ContainsCase{{1.0f, 0.6f, -1.0f}, false}));
+
+TEST(RestZoneSettings, RefusesSizesAndDelaysThatAreNotPositive) {
+    Runtime rt;
+    PhysicsWorld::install(rt);
+    Scene& scene = rt.createScene("zone");
+    auto* rest = scene.createObject("zone").addComponent<RestZone>();
+    rest->setSize(Vector3(2.0f));
+    rest->setRestDelay(0.2f);
+    LogCapture log;
+    rest->setSize(Vector3(2.0f, 0.0f, 2.0f));
+    rest->setSize(Vector3(std::nanf(""), 1.0f, 1.0f));
+    rest->setRestDelay(-1.0f);
+    EXPECT_EQ(log.errors().size(), 3u);
+    EXPECT_EQ(rest->size(), Vector3(2.0f));
+    EXPECT_FLOAT_EQ(rest->restDelay(), 0.2f);
 }
 
 TEST(PhysicsDeterminism, SameSeedAndFrameTimesGiveBitIdenticalTransforms) {
