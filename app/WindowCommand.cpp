@@ -9,6 +9,7 @@
 
 #include "ads/googleAdManager.h"
 #include "app/CommandLine.h"
+#include "app/ScreenPicker.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -32,7 +33,7 @@ namespace {
 
 const char* kPlayUsage =
     "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] [--seed S] "
-    "[--show-ad banner|interstitial|video]";
+    "[--show-ad banner|interstitial|video] [--screen NAME]";
 
 // Takes the window's options out of `args`, leaving the command's own.
 bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
@@ -131,7 +132,14 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     const bool reportFirstFrame = cl.flag("--report-first-frame");
     // For looking at the desktop's ads: shows one once the SDK has had time to load it.
     const std::string showAd = cl.option("--show-ad", "");
+    // For looking at one screen: opened as soon as the menu is up.
+    const std::string screen = cl.option("--screen", "");
     if (!cl.finish(kPlayUsage)) {
+        return 2;
+    }
+    if (!screen.empty() && !ScreenPicker::isKnown(screen)) {
+        Log::error("play: --screen takes one of " + std::string(ScreenPicker::names()) +
+                   ", not \"" + screen + "\"");
         return 2;
     }
     if (!showAd.empty() && showAd != "banner" && showAd != "interstitial" && showAd != "video") {
@@ -148,6 +156,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         rt.ownService<AudioDevice>(std::move(device));
     }
     DesktopAds& ads = DesktopAds::install(rt);
+    ScreenPicker picker(screen, &ads);
     // The loading screen first; it loads the game scene in the background.
     scene::registerSplashScene(rt);
     scene::registerGameScene(rt);
@@ -169,6 +178,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     LoopOptions loop;
     long long frame = 0;
     loop.afterFrame = [&] {
+        picker.afterFrame();
         // Three seconds in: the desktop SDK has loaded its first ads by then.
         if (++frame == 180 && !showAd.empty() && googleAdManager::THIS != nullptr) {
             if (showAd == "banner") {
