@@ -19,6 +19,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerGate.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/window/GameWindow.h"
@@ -117,6 +118,12 @@ std::string ballPixelLine(const std::string& path, int drawableHeight) {
     return line.str();
 }
 
+std::unique_ptr<PointerGate> adAwarePointer(PointerSource& device, DesktopAds& ads) {
+    return std::make_unique<PointerGate>(
+        device, [&ads] { return ads.fullScreenAdShowing(); },
+        [&ads](const PointerEvent& event) { ads.handlePointer(event); });
+}
+
 int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     std::vector<std::string> args = argsIn;
     WindowOptions options;
@@ -150,12 +157,13 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         options.frames = 60;  // a second of the game, then the picture
     }
     Random::seed(seed);
-    Input::attach(rt, window.pointer());
     // Sound through the device when there is one (silent otherwise), the desktop's ads SDK.
     if (auto device = SdlAudioDevice::open()) {
         rt.ownService<AudioDevice>(std::move(device));
     }
     DesktopAds& ads = DesktopAds::install(rt);
+    const std::unique_ptr<PointerGate> pointer = adAwarePointer(window.pointer(), ads);
+    Input::attach(rt, *pointer);
     ScreenPicker picker(screen, &ads);
     // The loading screen first; it loads the game scene in the background.
     scene::registerSplashScene(rt);

@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -116,6 +117,23 @@ void DesktopAdsCanvas::buildChildren() {
 
 void DesktopAdsCanvas::update() {
     sync(Time::unscaledDeltaTime());
+}
+
+void DesktopAdsCanvas::handlePointer(const PointerEvent& event) {
+    if (event.type == PointerEvent::Type::Move) {
+        return;
+    }
+    // The ad's canvas is drawn above every other, so its buttons are the topmost.
+    Button* under = EventSystem::buttonAt(runtime(), event.position);
+    if (event.type == PointerEvent::Type::Down) {
+        pressed_ = under;
+        return;
+    }
+    const bool same = under != nullptr && under == pressed_;
+    pressed_ = nullptr;
+    if (same) {
+        under->click();
+    }
 }
 
 void DesktopAdsCanvas::onDestroy() {
