@@ -247,7 +247,7 @@ void buildMatchUI(Scene& scene, GameObject& root, UICore& menu, MenuButtons& out
     image(card, kPanelColor, kPanelRadius);
     // The two sides of the match: the player and an opponent still being found.
     for (const auto& [name, x, text] :
-         {std::tuple{"you", -250.0f, "You"}, std::tuple{"rival", 250.0f, "?"}}) {
+         {std::tuple{"you", -250.0f, tr("YOU")}, std::tuple{"rival", 250.0f, std::string("?")}}) {
         GameObject& side = centred(scene, name, card, {x, 150}, {220, 220});
         Image& ring = image(side, kGold, 110.0f);
         image(centred(scene, "face", side, {0, 0}, {196, 196}), kCardColor, 98.0f);
@@ -375,7 +375,7 @@ void buildGeneralInfo(Scene& scene, GameObject& root, MenuButtons& out) {
     textAt(scene, "Heading", d, {0, 170}, {760, 100}, tr("SORRY"), 72, kGold);
     Text& t = textAt(scene, "Text", d, {0, 10}, {740, 180}, tr("NoVideoInfo"), 48, kSoftWhite);
     t.setWrap(true);
-    Button& ok = button(scene, "OkBtn", d, {0, -160}, {360, 120}, "OK", 56, kGold, kNavyText);
+    Button& ok = button(scene, "OkBtn", d, {0, -160}, {360, 120}, tr("OK"), 56, kGold, kNavyText);
     ok.addClickHandler([&d] { d.setActive(false); });
     out.generalOk = &ok;
 }

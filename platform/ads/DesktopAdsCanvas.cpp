@@ -22,7 +22,7 @@ namespace tenpin {
 namespace {
 
 const Vector4 kBannerColor{0.12f, 0.30f, 0.62f, 1.0f};
-const Vector4 kBackdropColor{0.05f, 0.07f, 0.12f, 0.96f};
+const Vector4 kBackdropColor{0.05f, 0.07f, 0.12f, 1.0f};  // opaque: the ad covers the game
 const Vector4 kButtonColor{0.95f, 0.95f, 0.95f, 1.0f};
 const Vector4 kButtonLockedColor{0.55f, 0.55f, 0.55f, 1.0f};
 const Vector4 kDarkText{0.08f, 0.08f, 0.08f, 1.0f};

@@ -16,6 +16,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/LocalPoint.h"
@@ -99,7 +100,8 @@ TEST_F(MenuTest, TheMenusPulsesBreatheAndTheSpinnerTurnsWhileARivalIsSearchedFor
     std::vector<const UIAnimation*> pulses;
     for (const UIAnimation* a : underCanvas<UIAnimation>()) {
         if (a->animationType == 0) {
-            ASSERT_NE(a->imageComponent, nullptr) << "a pulse with nothing to pulse";
+            ASSERT_TRUE(a->imageComponent != nullptr || a->canvasGroup != nullptr)
+                << "a pulse with nothing to pulse on " << a->gameObject().name();
             if (a->gameObject().activeInHierarchy()) {
                 pulses.push_back(a);
                 range[a] = {1.0f, 0.0f};
@@ -117,7 +119,8 @@ TEST_F(MenuTest, TheMenusPulsesBreatheAndTheSpinnerTurnsWhileARivalIsSearchedFor
     for (int i = 0; i < 400; ++i) {
         steps(1);
         for (const UIAnimation* a : pulses) {
-            const float alpha = a->imageComponent->color().a;
+            const float alpha = a->imageComponent != nullptr ? a->imageComponent->color().a
+                                                             : a->canvasGroup->alpha();
             range[a].first = std::min(range[a].first, alpha);
             range[a].second = std::max(range[a].second, alpha);
         }
