@@ -306,8 +306,9 @@ void appendNeighbour(NeighbourMeshes& m, float dx, const Mesh& pin) {
 void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to) {
     const float p = D::lanePitch;
     NeighbourMeshes m;
-    // Far away and small on the screen: a coarse pin does.
-    const std::shared_ptr<Mesh> pin = pinMesh(std::abs(from) > D::nearNeighbours ? 6 : 10);
+    // Far away and small on the screen: a coarse pin does, and a coarser one farther out.
+    const bool far = std::abs(from) > D::nearNeighbours;
+    const std::shared_ptr<Mesh> pin = far ? pinMesh(6, 9) : pinMesh(10);
     for (int k = from; k <= to; ++k) {
         if (k != 0) {
             appendNeighbour(m, static_cast<float>(k) * p, *pin);
@@ -345,8 +346,8 @@ void buildSurroundings(Scene& scene) {
     const int n = D::neighbours;
 
     // The lanes nearest ours in one set of meshes; the farther ones, seen only when the menu's
-    // camera sways toward them, in a set per side, which the renderer leaves out whenever they
-    // are out of view (the game's own view down the lane).
+    // camera sways toward them, in a set per side (which the game's view down the lane can leave
+    // out), with pins of a few dozen vertices.
     buildNeighbours(scene, "", -D::nearNeighbours, D::nearNeighbours);
     buildNeighbours(scene, "FarLeft", -n, -D::nearNeighbours - 1);
     buildNeighbours(scene, "FarRight", D::nearNeighbours + 1, n);
@@ -404,7 +405,7 @@ void buildSurroundings(Scene& scene) {
     auto* slides = unit.addComponent<ScreenAnimation>();
     slides->materialName = D::screenMaterialName;
     for (const char* name : D::screenSlides) {
-        slides->screenTexture.push_back(texture(name, 1024, 432));
+        slides->screenTexture.push_back(texture(name, 512, 216));
     }
     slides->animationTime = D::screenSlideSeconds;
     slides->animationSpeed = D::screenFadeFactor;

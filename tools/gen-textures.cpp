@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +51,21 @@ class Picture {
         std::filesystem::create_directories(path.parent_path());
         return stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4) !=
                0;
+    }
+    // Half the size each way, each pixel the mean of four: drawn large, stored small and smooth.
+    Picture halved() const {
+        Picture out(width / 2, height / 2);
+        for (int y = 0; y < out.height; ++y) {
+            for (int x = 0; x < out.width; ++x) {
+                Rgb sum{0.0f, 0.0f, 0.0f};
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                    const Rgb c = get(2 * x + dx, 2 * y + dy);
+                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                }
+                out.set(x, y, scale(sum, 0.25f));
+            }
+        }
+        return out;
     }
     int width, height;
 
@@ -376,6 +392,8 @@ void segment(Mask& mask, float ax, float ay, float bx, float by, float halfWidth
     }
 }
 
+// Drawn at twice the stored size (512 x 216: plenty for a screen a few hundred pixels across at
+// most, and cheap to sample).
 constexpr int kSlideWidth = 1024;
 constexpr int kSlideHeight = 432;
 const Rgb kSlideTop{0.02f, 0.03f, 0.12f}, kSlideBottom{0.08f, 0.02f, 0.18f};
@@ -390,7 +408,7 @@ bool slideTitle(const std::filesystem::path& path, const Font& font) {
     Mask sub(pic.width, pic.height);
     font.draw(sub, "BOWLING", 64.0f, 512.0f, 380.0f);
     neon(pic, sub, Rgb{0.75f, 0.95f, 1.0f}, Rgb{0.1f, 0.6f, 1.0f});
-    return pic.save(path);
+    return pic.halved().save(path);
 }
 
 bool slideStrike(const std::filesystem::path& path, const Font& font) {
@@ -402,7 +420,7 @@ bool slideStrike(const std::filesystem::path& path, const Font& font) {
     font.draw(word, "STRIKE!", 150.0f, 690.0f, 215.0f);
     neon(pic, cross, Rgb{1.0f, 0.75f, 0.7f}, Rgb{1.0f, 0.1f, 0.2f});
     neon(pic, word, Rgb{1.0f, 0.95f, 0.65f}, Rgb{1.0f, 0.55f, 0.1f});
-    return pic.save(path);
+    return pic.halved().save(path);
 }
 
 bool slideBall(const std::filesystem::path& path, const Font& font) {
@@ -445,7 +463,7 @@ bool slideBall(const std::filesystem::path& path, const Font& font) {
     Mask word(pic.width, pic.height);
     font.draw(word, "ROLL IT!", 64.0f, 250.0f, 380.0f);
     neon(pic, word, Rgb{1.0f, 0.95f, 0.65f}, Rgb{1.0f, 0.55f, 0.1f});
-    return pic.save(path);
+    return pic.halved().save(path);
 }
 
 bool slideLane(const std::filesystem::path& path, const Font& font) {
@@ -464,7 +482,7 @@ bool slideLane(const std::filesystem::path& path, const Font& font) {
     neon(pic, word, Rgb{0.8f, 1.0f, 0.95f}, Rgb{0.0f, 0.85f, 0.7f});
     neon(pic, ring, Rgb{1.0f, 0.8f, 0.9f}, Rgb{0.95f, 0.15f, 0.6f});
     neon(pic, number, Rgb{1.0f, 0.93f, 0.6f}, Rgb{1.0f, 0.6f, 0.1f});
-    return pic.save(path);
+    return pic.halved().save(path);
 }
 
 }  // namespace
