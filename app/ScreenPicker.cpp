@@ -50,9 +50,12 @@ void answerProbe(int state) {
 
 }  // namespace
 
-const char* ScreenPicker::names() {
-    return "menu, menu-right, menu-left, options, statistics, help, coins, general-info, "
-           "matching, matching-offline, game, quit, game-over, result-matched";
+std::string ScreenPicker::names() {
+    std::string out;
+    for (std::string_view n : kNames) {
+        out += (out.empty() ? "" : ", ") + std::string(n);
+    }
+    return out;
 }
 
 bool ScreenPicker::isKnown(const std::string& name) {

@@ -13,7 +13,7 @@ namespace tenpin::app {
 class ScreenPicker {
   public:
     // The screens by name, comma-separated, for the usage line.
-    static const char* names();
+    static std::string names();
     static bool isKnown(const std::string& name);
 
     // `name` must be known (or empty: nothing is opened). `ads` is borrowed and may be nullptr;

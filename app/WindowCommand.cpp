@@ -145,8 +145,8 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     if (!screen.empty() && !ScreenPicker::isKnown(screen)) {
-        Log::error("play: --screen takes one of " + std::string(ScreenPicker::names()) +
-                   ", not \"" + screen + "\"");
+        Log::error("play: --screen takes one of " + ScreenPicker::names() + ", not \"" + screen +
+                   "\"");
         return 2;
     }
     if (!showAd.empty() && showAd != "banner" && showAd != "interstitial" && showAd != "video") {
