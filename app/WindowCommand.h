@@ -1,7 +1,7 @@
 #pragma once
-// `tenpin` and `tenpin play`: the game in a window, on the game scene with a single game
-// started (there is no menu yet), the mouse or a finger throwing. `tenpin simulate --window`
-// draws the simulator's games through the same window.
+// `tenpin` and `tenpin play`: the game in a window, from the loading screen to the menu, the
+// mouse or a finger as the pointer. `tenpin simulate --window` draws the simulator's games
+// through the same window.
 #include <iosfwd>
 #include <memory>
 #include <string>
