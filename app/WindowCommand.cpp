@@ -10,6 +10,7 @@
 #include "ads/googleAdManager.h"
 #include "app/CommandLine.h"
 #include "app/PlayTrace.h"
+#include "app/ScreenPicker.h"
 #include "app/UserData.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerGate.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -35,7 +37,7 @@ namespace {
 
 const char* kPlayUsage =
     "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] [--seed S] "
-    "[--show-ad banner|interstitial|video] [--set NAME=VALUE]... [--trace]";
+    "[--show-ad banner|interstitial|video] [--screen NAME] [--set NAME=VALUE]... [--trace]";
 
 // Takes the window's options out of `args`, leaving the command's own.
 bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
@@ -119,6 +121,12 @@ std::string ballPixelLine(const std::string& path, int drawableHeight) {
     return line.str();
 }
 
+std::unique_ptr<PointerGate> adAwarePointer(PointerSource& device, DesktopAds& ads) {
+    return std::make_unique<PointerGate>(
+        device, [&ads] { return ads.fullScreenAdShowing(); },
+        [&ads](const PointerEvent& event) { ads.handlePointer(event); });
+}
+
 int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     std::vector<std::string> args = argsIn;
     if (!takeSettingOverrides(args)) {
@@ -139,7 +147,14 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     const std::string showAd = cl.option("--show-ad", "");
     // What the player sees, as lines on standard output (see PlayTrace.h).
     const bool trace = cl.flag("--trace");
+    // For looking at one screen: opened as soon as the menu is up.
+    const std::string screen = cl.option("--screen", "");
     if (!cl.finish(kPlayUsage)) {
+        return 2;
+    }
+    if (!screen.empty() && !ScreenPicker::isKnown(screen)) {
+        Log::error("play: --screen takes one of " + ScreenPicker::names() + ", not \"" + screen +
+                   "\"");
         return 2;
     }
     if (!showAd.empty() && showAd != "banner" && showAd != "interstitial" && showAd != "video") {
@@ -151,12 +166,14 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     }
     Random::seed(seed);
     openUserPreferences();
-    Input::attach(rt, window.pointer());
     // Sound through the device when there is one (silent otherwise), the desktop's ads SDK.
     if (auto device = SdlAudioDevice::open()) {
         rt.ownService<AudioDevice>(std::move(device));
     }
     DesktopAds& ads = DesktopAds::install(rt);
+    const std::unique_ptr<PointerGate> pointer = adAwarePointer(window.pointer(), ads);
+    Input::attach(rt, *pointer);
+    ScreenPicker picker(screen, &ads);
     // The loading screen first; it loads the game scene in the background.
     scene::registerSplashScene(rt);
     scene::registerGameScene(rt);
@@ -183,6 +200,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         if (trace) {
             tracer.frame(window.drawableHeight());
         }
+        picker.afterFrame();
         // Three seconds in: the desktop SDK has loaded its first ads by then.
         if (++frame == 180 && !showAd.empty() && googleAdManager::THIS != nullptr) {
             if (showAd == "banner") {

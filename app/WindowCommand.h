@@ -1,14 +1,18 @@
 #pragma once
-// `tenpin` and `tenpin play`: the game in a window, on the game scene with a single game
-// started (there is no menu yet), the mouse or a finger throwing. `tenpin simulate --window`
-// draws the simulator's games through the same window.
+// `tenpin` and `tenpin play`: the game in a window, from the loading screen to the menu, the
+// mouse or a finger as the pointer. `tenpin simulate --window` draws the simulator's games
+// through the same window.
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tenpin {
+class DesktopAds;
 class GameWindow;
-}
+class PointerGate;
+class PointerSource;
+}  // namespace tenpin
 
 namespace tenpin::app {
 
@@ -25,6 +29,11 @@ struct WindowOptions {
 bool openWindow(std::vector<std::string>& args, WindowOptions& options, GameWindow& window);
 
 int runPlay(const std::vector<std::string>& args, std::ostream& out);
+
+// The pointer as the game gets it in the window: the device's events, held back from the game
+// while the desktop SDK shows a full-screen ad and handed to the ad's own buttons instead (on a
+// phone the ad is a window of its own). Borrows both; attach the result to Input.
+std::unique_ptr<PointerGate> adAwarePointer(PointerSource& device, DesktopAds& ads);
 
 // The line a screenshot prints: where the ball is in the picture (image rows from the top).
 std::string ballPixelLine(const std::string& path, int drawableHeight);

@@ -9,8 +9,27 @@
 
 #include "app/DemoCommand.h"
 #include "app/ScoreCommand.h"
+#include "app/ScreenPicker.h"
 #include "app/SimulateCommand.h"
 #include "app/WindowCommand.h"
+
+namespace {
+
+void printUsage() {
+    std::cout
+        << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
+           "                    [--fullscreen] [--seed S] [--show-ad banner|interstitial|video]\n"
+           "                    [--screen NAME] [--set NAME=VALUE]... [--trace]]\n"
+           "         --screen opens one screen once the menu is up: "
+        << tenpin::app::ScreenPicker::names()
+        << "\n"
+           "       tenpin demo [--seed S] [--frames N]\n"
+           "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
+           "                       [--window [--screenshot PATH]]\n"
+           "       tenpin score PINS...\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +39,10 @@ int main(int argc, char** argv) {
     const std::string command = args.empty() || optionsOnly ? "play" : args.front();
     if (!args.empty() && !optionsOnly) {
         args.erase(args.begin());
+    }
+    if (command == "play" && args.size() == 1 && args.front() == "--help") {
+        printUsage();
+        return 0;
     }
     if (command == "play") {
         return tenpin::app::runPlay(args, std::cout);
@@ -34,13 +57,7 @@ int main(int argc, char** argv) {
         return tenpin::app::runSimulate(args, std::cout);
     }
     if (command == "--help" || command == "help") {
-        std::cout
-            << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
-               "                    [--fullscreen] [--seed S] [--set NAME=VALUE]... [--trace]]\n"
-               "       tenpin demo [--seed S] [--frames N]\n"
-               "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
-               "                       [--window [--screenshot PATH]]\n"
-               "       tenpin score PINS...\n";
+        printUsage();
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command

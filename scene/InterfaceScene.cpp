@@ -6,13 +6,16 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Alignment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/UIAnimation.h"
 #include "scene/LaneScene.h"
 
 namespace tenpin::scene {
@@ -43,6 +46,10 @@ constexpr Vector4 kHelpShade{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr Vector4 kRewardColor{1.0f, 1.0f, 1.0f, 0.1f};
 constexpr Vector4 kButtonColor{0.15f, 0.55f, 0.95f, 1.0f};
 constexpr Vector4 kNoticeColor{0.04f, 0.07f, 0.16f, 0.85f};
+
+std::string tr(const char* term) {
+    return Localization::translate(term);
+}
 
 // Rounded corners, canvas pixels.
 constexpr float kPanelRadius = 28.0f;
@@ -213,28 +220,28 @@ GameObject& buildGameOver(Scene& scene, GameObject& canvas, InterfaceObjects& ou
     image(screen, kClear);
     image(fromCentre(scene, "shade", screen, {0, 0}, {6000, 6000}), kShade);
     textAt(scene, "Title", screen, {0, 560}, {960, 140}, "GAME OVER", 96, Align::Center, kGold);
-    textAt(scene, "YourScoreTitle", screen, {0, 380}, {800, 70}, "YOUR SCORE", 56);
+    textAt(scene, "YourScoreTitle", screen, {0, 380}, {800, 70}, tr("YOUR SCORE"), 56);
     textAt(scene, "YourScore", screen, {0, 270}, {800, 140}, "0", 120);
     // The best score (single game) and the rival's score (matched game) share a row.
-    textAt(scene, "HighestScoreTitle", screen, {0, 110}, {800, 70}, "BEST SCORE", 56);
+    textAt(scene, "HighestScoreTitle", screen, {0, 110}, {800, 70}, tr("BestScoreTitle"), 56);
     textAt(scene, "HighestScore", screen, {0, 10}, {800, 110}, "0", 92);
-    textAt(scene, "RivalScoreTitle", screen, {0, 110}, {800, 70}, "RIVAL SCORE", 56)
+    textAt(scene, "RivalScoreTitle", screen, {0, 110}, {800, 70}, tr("RIVAL SCORE"), 56)
         .setActive(false);
     textAt(scene, "RivalScore", screen, {0, 10}, {800, 110}, "0", 92).setActive(false);
 
     GameObject& rewards = fromCentre(scene, "RewardUI", screen, {0, -250}, {900, 240});
     image(rewards, kRewardColor, kPanelRadius);
-    textAt(scene, "StrikeRewardTitle", rewards, {-150, 55}, {520, 70}, "STRIKE REWARD", 52,
+    textAt(scene, "StrikeRewardTitle", rewards, {-150, 55}, {520, 70}, tr("STRIKE REWARD"), 52,
            Align::Left);
     textAt(scene, "StrikeReward", rewards, {300, 55}, {240, 70}, "0", 60, Align::Right, kGold);
-    textAt(scene, "WinnerBonusTitle", rewards, {-150, -55}, {520, 70}, "WINNER BONUS", 52,
+    textAt(scene, "WinnerBonusTitle", rewards, {-150, -55}, {520, 70}, tr("WINNER BONUS"), 52,
            Align::Left);
     textAt(scene, "WinnerBonus", rewards, {300, -55}, {240, 70}, "0", 60, Align::Right, kGold);
 
     GameObject& back = fromCentre(scene, "BackToMainBtn", screen, {0, -580}, {520, 140});
     image(back, kButtonColor, 70.0f);
     out.gameOverBack = back.addComponent<Button>();
-    textAt(scene, "Text", back, {0, 0}, {480, 120}, "OK", 64);
+    textAt(scene, "Text", back, {0, 0}, {480, 120}, tr("OK"), 64);
 
     screen.setActive(false);
     return screen;
@@ -256,21 +263,24 @@ void buildHelpInfo(Scene& scene, GameObject& root) {
                    {RectTransform::kReferenceWidth, RectTransform::kReferenceHeight});
     // A shade larger than any canvas shape, so the lane behind is dimmed on every screen.
     image(fromCentre(scene, "shade", help, {0, 0}, {6000, 6000}), kHelpShade);
-    GameObject& card = fromCentre(scene, "card", help, {0, 220}, {920, 700});
+    // Between the in-game exit button (top right) and the "get ready" notice above the ball.
+    GameObject& card = fromCentre(scene, "card", help, {0, -20}, {920, 630});
     image(card, kNoticeColor, kPanelRadius);
-    label(fromTopLeft(scene, "Title", card, 40, 36, 840, 80), "HOW TO PLAY", 60, Align::Center,
+    label(fromTopLeft(scene, "Title", card, 40, 30, 840, 80), tr("HOW TO PLAY"), 60, Align::Center,
           kGold);
-    GameObject& text = fromTopLeft(scene, "Text", card, 60, 140, 800, 460);
-    Text& body = label(text,
-                       "Press on the ball and drag sideways to place it.\n\n"
-                       "Swipe up the lane to throw: the faster the swipe, the harder the "
-                       "throw.\n\n"
-                       "Curve the end of your swipe to hook the ball.",
-                       42, Align::Left);
+    GameObject& text = fromTopLeft(scene, "Text", card, 60, 122, 800, 440);
+    Text& body = label(text, tr("HelpText"), 42, Align::Left);
     body.setWrap(true);
     body.setVerticalAlignment(VerticalAlignment::Top);
-    label(fromTopLeft(scene, "Hint", card, 40, 600, 840, 64), "Touch the ball to begin", 40,
-          Align::Center, kGold);
+    // The hint breathes, to say the game waits for a touch.
+    GameObject& hint = fromTopLeft(scene, "Hint", card, 40, 556, 840, 64);
+    label(hint, tr("TouchToBegin"), 40, Align::Center, kGold);
+    auto* breath = hint.addComponent<UIAnimation>();
+    breath->animationType = 0;
+    breath->canvasGroup = hint.addComponent<CanvasGroup>();
+    breath->startColor = Vector4(1.0f);
+    breath->endColor = Vector4(1.0f, 1.0f, 1.0f, 0.25f);
+    breath->animateSpeed = 2.0f;
     help.setActive(false);
 }
 
@@ -287,10 +297,11 @@ void buildInterfaceRootContent(Scene& scene, GameObject& uiCanvas) {
     uiCanvas.addComponent<Canvas>()->setFitSafeArea(false);
     uiCanvas.addComponent<EventSystem>();
     buildHelpInfo(scene, uiCanvas);
-    GameObject& waiting = notice(scene, "WaitingReadyInfo", uiCanvas, {0, -260}, {560, 120});
+    // Just above the ball on the approach.
+    GameObject& waiting = notice(scene, "WaitingReadyInfo", uiCanvas, {0, -420}, {560, 120});
     waiting.getComponent<Image>()->setCornerRadius(60.0f);
-    label(uiObject(scene, "Text", waiting, kCentre, kCentre, {0, 0}, {520, 120}), "GET READY", 56,
-          Align::Center, kWhite);
+    label(uiObject(scene, "Text", waiting, kCentre, kCentre, {0, 0}, {520, 120}), tr("GET READY"),
+          56, Align::Center, kWhite);
 }
 
 InterfaceObjects buildInterface(Scene& scene, GameObject& uiCanvas) {

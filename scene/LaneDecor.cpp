@@ -24,6 +24,7 @@
 #include "platform/render/Texture.h"
 #include "presentation/MirrorScript.h"
 #include "presentation/ReflectionProbeFixed.h"
+#include "presentation/ScreenAnimation.h"
 #include "scene/LaneScene.h"
 #include "scene/PinShape.h"
 #include "scene/SceneMeshes.h"
@@ -300,15 +301,15 @@ void appendNeighbour(NeighbourMeshes& m, float dx, const Mesh& pin) {
     }
 }
 
-void buildSurroundings(Scene& scene) {
-    const float top = V::surfaceTop;
+// The neighbouring lanes k = from .. to (0, our own, left out) as five drawn objects whose names
+// end in `suffix`, on the neighbours' layer.
+void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to) {
     const float p = D::lanePitch;
-    const int n = D::neighbours;
-
     NeighbourMeshes m;
-    // Far away and small on the screen: a coarse pin does.
-    const std::shared_ptr<Mesh> pin = pinMesh(10);
-    for (int k = -n; k <= n; ++k) {
+    // Far away and small on the screen: a coarse pin does, and a coarser one farther out.
+    const bool far = std::abs(from) > D::nearNeighbours;
+    const std::shared_ptr<Mesh> pin = far ? pinMesh(6, 9) : pinMesh(10);
+    for (int k = from; k <= to; ++k) {
         if (k != 0) {
             appendNeighbour(m, static_cast<float>(k) * p, *pin);
         }
@@ -320,22 +321,36 @@ void buildSurroundings(Scene& scene) {
         m.wood->uvs[i] = Vector2(local, v.z);
     }
     const auto grain = texture("Textures/Lane/lane_wood", 512, 2048);
+    const auto name = [&suffix](const char* stem) { return std::string(stem) + suffix; };
     std::vector<GameObject*> beside;
-    beside.push_back(&drawn(scene, "NeighbourLanes", m.wood,
+    beside.push_back(&drawn(scene, name("NeighbourLanes").c_str(), m.wood,
                             {wood("NeighbourWood", kMaple, grain, 4.6f, 0.1f)}));
-    beside.push_back(&drawn(scene, "NeighbourGutters", m.gutters,
+    beside.push_back(&drawn(scene, name("NeighbourGutters").c_str(), m.gutters,
                             {material("NeighbourGutters", kGutter, 0.7f, 0.1f)}));
+    beside.push_back(&drawn(scene, name("NeighbourPits").c_str(), m.dark,
+                            {material("NeighbourPits", kBlack, 0.1f)}));
     beside.push_back(
-        &drawn(scene, "NeighbourPits", m.dark, {material("NeighbourPits", kBlack, 0.1f)}));
-    beside.push_back(
-        &drawn(scene, "NeighbourPins", m.pins,
+        &drawn(scene, name("NeighbourPins").c_str(), m.pins,
                {material("NeighbourPin", Vector4(0.97f, 0.96f, 0.93f, 1.0f), 0.8f),
                 material("NeighbourPinStripe", Vector4(0.8f, 0.04f, 0.05f, 1.0f), 0.8f)}));
-    beside.push_back(&drawn(scene, "NeighbourArrows", m.markings,
+    beside.push_back(&drawn(scene, name("NeighbourArrows").c_str(), m.markings,
                             {material("NeighbourArrows", kMarking, 0.6f)}));
     for (GameObject* obj : beside) {
         obj->getComponent<MeshRenderer>()->layer = D::neighbourLayer;
     }
+}
+
+void buildSurroundings(Scene& scene) {
+    const float top = V::surfaceTop;
+    const float p = D::lanePitch;
+    const int n = D::neighbours;
+
+    // The lanes nearest ours in one set of meshes; the farther ones, seen only when the menu's
+    // camera sways toward them, in a set per side (which the game's view down the lane can leave
+    // out), with pins of a few dozen vertices.
+    buildNeighbours(scene, "", -D::nearNeighbours, D::nearNeighbours);
+    buildNeighbours(scene, "FarLeft", -n, -D::nearNeighbours - 1);
+    buildNeighbours(scene, "FarRight", D::nearNeighbours + 1, n);
 
     // Capping: the raised strips between two lanes' gutters, from the approach to the pit.
     auto capping = newMesh("Capping");
@@ -368,7 +383,32 @@ void buildSurroundings(Scene& scene) {
     panel.setMainTexture(texture("Textures/Masking/masking_panel", 1024, 256));
     panel.textureScale = Vector2(1.0f / p, 1.0f / (maskTop - maskBottom));
     panel.emission = Vector3(0.9f);
-    drawn(scene, "MaskingUnit", mask, {panel});
+    // Our lane's screen, its second sub-mesh: a thin plate on the unit's face, the slides
+    // stretched over its front (u to the right, v up).
+    mask->beginSubMesh();
+    const size_t screenFirst = mask->vertices.size();
+    const float sx0 = V::centreX - 0.5f * D::screenWidth, sx1 = V::centreX + 0.5f * D::screenWidth;
+    const float sy0 = D::screenBottom, sy1 = D::screenBottom + D::screenHeight;
+    appendBox(*mask, Vector3(0.5f * D::screenWidth, 0.5f * D::screenHeight, 0.01f),
+              Vector3(V::centreX, 0.5f * (sy0 + sy1), maskZ - 0.01f));
+    for (size_t i = screenFirst; i < mask->vertices.size(); ++i) {
+        mask->uvs[i] = Vector2((mask->vertices[i].x - sx0) / (sx1 - sx0),
+                               (mask->vertices[i].y - sy0) / (sy1 - sy0));
+    }
+    mask->subMeshes.back().indexCount =
+        static_cast<std::uint32_t>(mask->indices.size()) - mask->subMeshes.back().firstIndex;
+    // It glows with its picture, and its glow fades with its colour between two slides.
+    Material screen = material(D::screenMaterialName, Vector4(1.0f), 0.5f);
+    screen.emission = Vector3(0.85f);
+    screen.emissionFollowsColor = true;
+    GameObject& unit = drawn(scene, "MaskingUnit", mask, {panel, screen});
+    auto* slides = unit.addComponent<ScreenAnimation>();
+    slides->materialName = D::screenMaterialName;
+    for (const char* name : D::screenSlides) {
+        slides->screenTexture.push_back(texture(name, 512, 216));
+    }
+    slides->animationTime = D::screenSlideSeconds;
+    slides->animationSpeed = D::screenFadeFactor;
 
     constexpr float kCeiling = 3.2f;
     auto room = newMesh("Room");

@@ -25,8 +25,25 @@ struct LaneDecorValues {
     static constexpr float lanePitch = 1.709f;
     // Neighbouring lanes drawn on either side, on their own renderer layer: our lane's mirror
     // leaves them out (they stand beside it, so it could only show them at its very edges).
-    static constexpr int neighbours = 3;
+    // Enough that the room's side walls stay out of the menu camera's view when its sway turns
+    // it 20 degrees to either side (a portrait view is about 36 degrees across); beyond the
+    // nearest ones, which the game's view shows, the pins are coarser.
+    static constexpr int neighbours = 9;
+    static constexpr int nearNeighbours = 3;
     static constexpr int neighbourLayer = 1;
+    // The masking unit's screen above our lane's pins ("MaskingUnit", its material of this
+    // name): its size and lower edge in metres, its slides, the seconds each is shown and the
+    // share of the way to black (or back to white) its fades go per physics step (about 0.7 s
+    // each way).
+    static constexpr const char* screenMaterialName = "MaskingScreen";
+    static constexpr float screenWidth = 1.5f;
+    static constexpr float screenHeight = 0.63f;
+    static constexpr float screenBottom = 1.06f;
+    static constexpr const char* screenSlides[] = {
+        "Textures/Screen/slide_tenpin", "Textures/Screen/slide_strike",
+        "Textures/Screen/slide_ball", "Textures/Screen/slide_lane7"};
+    static constexpr float screenSlideSeconds = 8.0f;
+    static constexpr float screenFadeFactor = 0.12f;
 };
 
 }  // namespace scene

@@ -1,7 +1,10 @@
 #include "scene/MenuScreens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -12,7 +15,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "presentation/LocalPoint.h"
 #include "presentation/TextAnimation.h"
+#include "presentation/UIAnimation.h"
 #include "ui/UICore.h"
 
 namespace tenpin::scene {
@@ -36,6 +41,7 @@ constexpr Vector4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr Vector4 kBlue{0.15f, 0.55f, 0.95f, 1.0f};
 constexpr Vector4 kRed{0.90f, 0.28f, 0.22f, 1.0f};
 constexpr Vector4 kWarning{1.0f, 0.45f, 0.25f, 1.0f};
+constexpr Vector4 kSparkle{1.0f, 0.97f, 0.86f, 1.0f};
 // The option switches: gold when on, a muted slate when off.
 constexpr Vector4 kSwitchOn = kGold;
 constexpr Vector4 kSwitchOff{0.30f, 0.34f, 0.45f, 1.0f};
@@ -128,6 +134,38 @@ GameObject& dialog(Scene& scene, const std::string& name, GameObject& root, Vect
     return d;
 }
 
+// A pulse in transparency of `picture` between its own colour and that colour at `faintAlpha`.
+UIAnimation& pulse(Image& picture, float faintAlpha, float speed) {
+    auto* p = picture.gameObject().addComponent<UIAnimation>();
+    p->animationType = 0;
+    p->imageComponent = &picture;
+    p->startColor = picture.color();
+    p->endColor = Vector4(Vector3(picture.color()), faintAlpha);
+    p->animateSpeed = speed;
+    return *p;
+}
+
+// A soft glow: a round image that fades out from its centre.
+Image& glow(GameObject& obj, const Vector4& color) {
+    const Vector2 size = obj.getComponent<RectTransform>()->size();
+    Image& i = image(obj, color, 0.5f * std::min(size.x, size.y));
+    i.setSoftness(0.5f * std::min(size.x, size.y));
+    return i;
+}
+
+// A sparkle that pulses and, at the ends of its pulse, jumps now and then to one of `points`
+// (its parent's rect, from its centre); it starts at the first.
+void sparkle(Scene& scene, const std::string& name, GameObject& parent,
+             const std::vector<Vector2>& points, float size) {
+    GameObject& obj = centred(scene, name, parent, points.front(), {size, size});
+    glow(obj, kSparkle);
+    auto* marker = obj.addComponent<LocalPoint>();
+    marker->startColor = kSparkle;
+    marker->endColor = Vector4(Vector3(kSparkle), 0.0f);
+    marker->animateSpeed = 3.0f;
+    marker->points = points;
+}
+
 void buildTitle(Scene& scene, GameObject& root) {
     // Above the result screen's own result line, since that screen shows the title too.
     GameObject& title = centred(scene, "Title", root, {0, 805}, {900, 250});
@@ -135,6 +173,9 @@ void buildTitle(Scene& scene, GameObject& root) {
     textAt(scene, "Name", title, {0, 30}, {860, 160}, "TENPIN", 140, kGold);
     image(centred(scene, "rule", title, {0, -58}, {480, 6}), kDeepGold, 3.0f);
     textAt(scene, "Subtitle", title, {0, -92}, {860, 60}, tr("TEN-PIN BOWLING"), 46, kSoftWhite);
+    // Glints at the tips and corners of the letters.
+    sparkle(scene, "Sparkle", title,
+            {{-232, 96}, {236, 92}, {-20, 98}, {128, -6}, {-148, 0}, {58, 96}}, 64.0f);
 }
 
 void buildBottomMenu(Scene& scene, GameObject& menuRoot, UICore& menu, MenuButtons& out) {
@@ -150,6 +191,11 @@ void buildBottomMenu(Scene& scene, GameObject& menuRoot, UICore& menu, MenuButto
     image(centred(scene, "inner", coin, {0, 0}, {52, 52}), kDeepGold, 26.0f);
     textAt(scene, "Text", coins, {45, 0}, {300, 100}, "0", 60, kGold, Align::Left);
 
+    // A halo behind the free-coins button that breathes, to draw the eye to it.
+    GameObject& halo = centred(scene, "FreeCoinsGlow", bottom, {230, 70}, {540, 210});
+    Image& haloImage = image(halo, {1.0f, 0.88f, 0.35f, 1.0f}, 105.0f);
+    haloImage.setSoftness(50.0f);
+    pulse(haloImage, 0.1f, 1.6f);
     out.freeCoins = &button(scene, "FreeCoinsBtn", bottom, {230, 70}, {440, 110}, tr("FREE COINS"),
                             46, kGold, kNavyText);
     out.freeCoins->addClickHandler([&menu] { menu.showRewardVideoInfoUI(); });
@@ -166,6 +212,8 @@ void buildMainMenu(Scene& scene, GameObject& root, UICore& menu, MenuButtons& ou
     out.singleGame = &button(scene, "SingleGameBtn", main, {0, 330}, {700, 150}, tr("SINGLE GAME"),
                              64, kGold, kNavyText);
     out.singleGame->addClickHandler([&menu] { menu.startSingleGame(); });
+    sparkle(scene, "Sparkle", out.singleGame->gameObject(),
+            {{-300, 42}, {306, -40}, {-236, -58}, {262, 56}}, 52.0f);
 
     GameObject& multi = centred(scene, "MultiGameBtn", main, {0, 150}, {700, 150});
     image(multi, kBlue, 75.0f);
@@ -199,11 +247,14 @@ void buildMatchUI(Scene& scene, GameObject& root, UICore& menu, MenuButtons& out
     image(card, kPanelColor, kPanelRadius);
     // The two sides of the match: the player and an opponent still being found.
     for (const auto& [name, x, text] :
-         {std::tuple{"you", -250.0f, "You"}, std::tuple{"rival", 250.0f, "?"}}) {
+         {std::tuple{"you", -250.0f, tr("YOU")}, std::tuple{"rival", 250.0f, std::string("?")}}) {
         GameObject& side = centred(scene, name, card, {x, 150}, {220, 220});
-        image(side, kGold, 110.0f);
+        Image& ring = image(side, kGold, 110.0f);
         image(centred(scene, "face", side, {0, 0}, {196, 196}), kCardColor, 98.0f);
         textAt(scene, "Text", side, {0, 0}, {200, 120}, text, 64, kGold);
+        if (std::string(name) == "rival") {
+            pulse(ring, 0.25f, 2.5f);  // the seat still being filled
+        }
     }
     textAt(scene, "vs", card, {0, 150}, {200, 120}, "VS", 80, kWhite);
 
@@ -215,6 +266,20 @@ void buildMatchUI(Scene& scene, GameObject& root, UICore& menu, MenuButtons& out
     pulse->endColor = {1.0f, 1.0f, 1.0f, 0.0f};
     pulse->warningColor = kWarning;
     pulse->animateSpeed = 2.0f;
+
+    // While the rival is searched for, a spinner turns where the warning icon shows when the
+    // network is off (the menu controller shows one or the other).
+    GameObject& spinner = centred(scene, "Spinner", match, {0, 110}, {100, 100});
+    for (int k = 0; k < 8; ++k) {
+        // The leading dot brightest, the trail fading behind it (the spin is clockwise).
+        const float a = (90.0f + 45.0f * static_cast<float>(k)) * 3.14159265f / 180.0f;
+        GameObject& dot = centred(scene, "dot_" + std::to_string(k + 1), spinner,
+                                  {36.0f * std::cos(a), 36.0f * std::sin(a)}, {20, 20});
+        image(dot, Vector4(Vector3(kGold), 1.0f - 0.11f * static_cast<float>(k)), 10.0f);
+    }
+    auto* spin = spinner.addComponent<UIAnimation>();
+    spin->animationType = 1;
+    spin->animateSpeed = 5.0f;  // degrees per physics step: 250 a second
 
     GameObject& warning = centred(scene, "warningIcon", match, {0, 110}, {100, 100});
     image(warning, kWarning, 55.0f);
@@ -310,7 +375,7 @@ void buildGeneralInfo(Scene& scene, GameObject& root, MenuButtons& out) {
     textAt(scene, "Heading", d, {0, 170}, {760, 100}, tr("SORRY"), 72, kGold);
     Text& t = textAt(scene, "Text", d, {0, 10}, {740, 180}, tr("NoVideoInfo"), 48, kSoftWhite);
     t.setWrap(true);
-    Button& ok = button(scene, "OkBtn", d, {0, -160}, {360, 120}, "OK", 56, kGold, kNavyText);
+    Button& ok = button(scene, "OkBtn", d, {0, -160}, {360, 120}, tr("OK"), 56, kGold, kNavyText);
     ok.addClickHandler([&d] { d.setActive(false); });
     out.generalOk = &ok;
 }

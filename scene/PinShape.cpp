@@ -141,11 +141,19 @@ std::vector<ShapePart> pinLatheParts(float margin) {
     return parts;
 }
 
-std::shared_ptr<Mesh> pinMesh(int segments) {
-    // The outline's rings plus the stripes' edges, so each band is one colour.
+std::shared_ptr<Mesh> pinMesh(int segments, int rings) {
+    // The outline's rings (or `rings` heights evenly spaced up it) plus the stripes' edges, so
+    // each band is one colour.
     std::vector<float> heights;
-    for (const PinRing& ring : pinOutline()) {
-        heights.push_back(ring.height);
+    if (rings > 1) {
+        const float top = pinOutline().back().height;
+        for (int i = 0; i < rings; ++i) {
+            heights.push_back(top * static_cast<float>(i) / static_cast<float>(rings - 1));
+        }
+    } else {
+        for (const PinRing& ring : pinOutline()) {
+            heights.push_back(ring.height);
+        }
     }
     for (const auto& stripe : kStripeInches) {
         heights.push_back(stripe[0] * kInch);

@@ -1,8 +1,11 @@
 // Generates the game's textures as PNG files at build time: the bowling balls, the lane's and
-// the approach's wood and the masking unit's panel. Deterministic: the same files every run.
+// the approach's wood, the masking unit's panel and the slides of the screen above the pins
+// (lettered with a TrueType font). Deterministic: the same files every run.
 //
-//   gen-textures OUTPUT_FOLDER     writes OUTPUT_FOLDER/Textures/...
+//   gen-textures OUTPUT_FOLDER FONT     writes OUTPUT_FOLDER/Textures/...
 #include <stb_image_write.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +37,10 @@ Rgb scale(const Rgb& a, float s) {
 class Picture {
   public:
     Picture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 255) {}
+    Rgb get(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f};
+    }
     void set(int x, int y, const Rgb& c) {
         const size_t i = (static_cast<size_t>(y) * width + x) * 4;
         pixels[i] = to8(c.r);
@@ -41,6 +51,21 @@ class Picture {
         std::filesystem::create_directories(path.parent_path());
         return stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4) !=
                0;
+    }
+    // Half the size each way, each pixel the mean of four: drawn large, stored small and smooth.
+    Picture halved() const {
+        Picture out(width / 2, height / 2);
+        for (int y = 0; y < out.height; ++y) {
+            for (int x = 0; x < out.width; ++x) {
+                Rgb sum{0.0f, 0.0f, 0.0f};
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                    const Rgb c = get(2 * x + dx, 2 * y + dy);
+                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                }
+                out.set(x, y, scale(sum, 0.25f));
+            }
+        }
+        return out;
     }
     int width, height;
 
@@ -225,12 +250,252 @@ bool masking(const std::filesystem::path& path) {
     return pic.save(path);
 }
 
+// --- the screen's slides ---
+
+// Coverage (0 to 1) over a picture's pixels, for lettering and shapes.
+struct Mask {
+    Mask(int w, int h) : width(w), height(h), value(static_cast<size_t>(w) * h, 0.0f) {}
+    float& at(int x, int y) { return value[static_cast<size_t>(y) * width + x]; }
+    float at(int x, int y) const { return value[static_cast<size_t>(y) * width + x]; }
+    int width, height;
+    std::vector<float> value;
+};
+
+class Font {
+  public:
+    bool load(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !data.empty() && stbtt_InitFont(&info, data.data(), 0) != 0;
+    }
+    // `text` (ASCII) `pixels` tall (cap to descender), centred on (cx, cy) (rows from the top).
+    void draw(Mask& mask, const std::string& text, float pixels, float cx, float cy) const {
+        const float scale = stbtt_ScaleForPixelHeight(&info, pixels);
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+        float width = 0.0f;
+        for (size_t i = 0; i < text.size(); ++i) {
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&info, text[i], &advance, &bearing);
+            width += static_cast<float>(advance) * scale;
+            if (i + 1 < text.size()) {
+                width +=
+                    static_cast<float>(stbtt_GetCodepointKernAdvance(&info, text[i], text[i + 1])) *
+                    scale;
+            }
+        }
+        // Centre the capitals: the cap height is about 0.73 of the ascent.
+        const float baseline = cy + 0.5f * 0.73f * static_cast<float>(ascent) * scale;
+        float pen = cx - 0.5f * width;
+        for (size_t i = 0; i < text.size(); ++i) {
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* glyph =
+                stbtt_GetCodepointBitmap(&info, scale, scale, text[i], &w, &h, &xoff, &yoff);
+            const int gx = static_cast<int>(std::lround(pen)) + xoff;
+            const int gy = static_cast<int>(std::lround(baseline)) + yoff;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const int px = gx + x, py = gy + y;
+                    if (px >= 0 && py >= 0 && px < mask.width && py < mask.height) {
+                        mask.at(px, py) = std::max(mask.at(px, py), glyph[y * w + x] / 255.0f);
+                    }
+                }
+            }
+            stbtt_FreeBitmap(glyph, nullptr);
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(&info, text[i], &advance, &bearing);
+            pen += static_cast<float>(advance) * scale;
+            if (i + 1 < text.size()) {
+                pen +=
+                    static_cast<float>(stbtt_GetCodepointKernAdvance(&info, text[i], text[i + 1])) *
+                    scale;
+            }
+        }
+    }
+
+  private:
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+// A soft copy of `mask`: three box blurs of `radius` pixels, which approach a Gaussian.
+Mask blurred(const Mask& mask, int radius) {
+    Mask a = mask, b(mask.width, mask.height);
+    const float n = static_cast<float>(2 * radius + 1);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                float sum = 0.0f;
+                for (int k = -radius; k <= radius; ++k) {
+                    sum += a.at(std::clamp(x + k, 0, a.width - 1), y);
+                }
+                b.at(x, y) = sum / n;
+            }
+        }
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                float sum = 0.0f;
+                for (int k = -radius; k <= radius; ++k) {
+                    sum += b.at(x, std::clamp(y + k, 0, a.height - 1));
+                }
+                a.at(x, y) = sum / n;
+            }
+        }
+    }
+    return a;
+}
+
+// Neon: the shape in `core` with a halo of `glow` around it.
+void neon(Picture& pic, const Mask& shape, const Rgb& core, const Rgb& glow) {
+    const Mask halo = blurred(shape, 7);
+    for (int y = 0; y < pic.height; ++y) {
+        for (int x = 0; x < pic.width; ++x) {
+            Rgb c = pic.get(x, y);
+            c = mix(c, glow, std::clamp(halo.at(x, y) * 1.6f, 0.0f, 0.85f));
+            c = mix(c, core, shape.at(x, y));
+            pic.set(x, y, c);
+        }
+    }
+}
+
+// A dark backdrop with a faint grid and a gold frame, as on the centre's screens.
+Picture backdrop(int w, int h, const Rgb& top, const Rgb& bottom) {
+    Picture pic(w, h);
+    const Rgb gold{1.0f, 0.78f, 0.25f};
+    for (int y = 0; y < h; ++y) {
+        const float fy = static_cast<float>(y) / static_cast<float>(h);
+        for (int x = 0; x < w; ++x) {
+            Rgb c = mix(top, bottom, fy);
+            if (x % 32 == 0 || y % 32 == 0) {
+                c = mix(c, Rgb{0.3f, 0.4f, 0.8f}, 0.12f);
+            }
+            if (x < 8 || y < 8 || x >= w - 8 || y >= h - 8) {
+                c = gold;
+            }
+            pic.set(x, y, c);
+        }
+    }
+    return pic;
+}
+
+// Coverage of a thick segment from a to b, with a one-pixel soft edge.
+void segment(Mask& mask, float ax, float ay, float bx, float by, float halfWidth) {
+    const float dx = bx - ax, dy = by - ay;
+    const float len2 = dx * dx + dy * dy;
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            const float px = static_cast<float>(x) - ax, py = static_cast<float>(y) - ay;
+            const float t = std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f);
+            const float d = std::hypot(px - t * dx, py - t * dy);
+            mask.at(x, y) = std::max(mask.at(x, y), std::clamp(halfWidth - d + 0.5f, 0.0f, 1.0f));
+        }
+    }
+}
+
+// Drawn at twice the stored size (512 x 216: plenty for a screen a few hundred pixels across at
+// most, and cheap to sample).
+constexpr int kSlideWidth = 1024;
+constexpr int kSlideHeight = 432;
+const Rgb kSlideTop{0.02f, 0.03f, 0.12f}, kSlideBottom{0.08f, 0.02f, 0.18f};
+
+bool slideTitle(const std::filesystem::path& path, const Font& font) {
+    Picture pic = backdrop(kSlideWidth, kSlideHeight, kSlideTop, kSlideBottom);
+    Mask title(pic.width, pic.height), rule(pic.width, pic.height);
+    font.draw(title, "TENPIN", 230.0f, 512.0f, 180.0f);
+    segment(rule, 250.0f, 330.0f, 774.0f, 330.0f, 5.0f);
+    neon(pic, title, Rgb{1.0f, 0.93f, 0.6f}, Rgb{1.0f, 0.6f, 0.1f});
+    neon(pic, rule, Rgb{0.7f, 0.95f, 1.0f}, Rgb{0.1f, 0.7f, 1.0f});
+    Mask sub(pic.width, pic.height);
+    font.draw(sub, "BOWLING", 64.0f, 512.0f, 380.0f);
+    neon(pic, sub, Rgb{0.75f, 0.95f, 1.0f}, Rgb{0.1f, 0.6f, 1.0f});
+    return pic.halved().save(path);
+}
+
+bool slideStrike(const std::filesystem::path& path, const Font& font) {
+    Picture pic = backdrop(kSlideWidth, kSlideHeight, Rgb{0.12f, 0.01f, 0.04f}, kSlideTop);
+    Mask cross(pic.width, pic.height), word(pic.width, pic.height);
+    // A big X, the sheet's strike mark, beside the word.
+    segment(cross, 90.0f, 80.0f, 330.0f, 350.0f, 26.0f);
+    segment(cross, 330.0f, 80.0f, 90.0f, 350.0f, 26.0f);
+    font.draw(word, "STRIKE!", 150.0f, 690.0f, 215.0f);
+    neon(pic, cross, Rgb{1.0f, 0.75f, 0.7f}, Rgb{1.0f, 0.1f, 0.2f});
+    neon(pic, word, Rgb{1.0f, 0.95f, 0.65f}, Rgb{1.0f, 0.55f, 0.1f});
+    return pic.halved().save(path);
+}
+
+bool slideBall(const std::filesystem::path& path, const Font& font) {
+    Picture pic = backdrop(kSlideWidth, kSlideHeight, kSlideTop, Rgb{0.0f, 0.08f, 0.14f});
+    // A glossy ball rolling to the right, with speed lines behind it.
+    const float cx = 640.0f, cy = 216.0f, r = 150.0f;
+    Mask lines(pic.width, pic.height);
+    for (int i = 0; i < 4; ++i) {
+        const float y = cy - 90.0f + 60.0f * static_cast<float>(i);
+        segment(lines, 120.0f + 40.0f * static_cast<float>(i % 2), y, cx - r - 30.0f, y, 6.0f);
+    }
+    neon(pic, lines, Rgb{0.7f, 0.95f, 1.0f}, Rgb{0.1f, 0.6f, 1.0f});
+    const std::array<std::array<float, 3>, 3> holes = {{{cx + 10.0f, cy - 70.0f, 20.0f},
+                                                        {cx + 60.0f, cy - 40.0f, 17.0f},
+                                                        {cx + 25.0f, cy - 10.0f, 17.0f}}};
+    for (int y = 0; y < pic.height; ++y) {
+        for (int x = 0; x < pic.width; ++x) {
+            const float dx = (static_cast<float>(x) - cx) / r,
+                        dy = (static_cast<float>(y) - cy) / r;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 > 1.0f) {
+                continue;
+            }
+            // Lit from the top left.
+            const float nz = std::sqrt(1.0f - d2);
+            const float light = std::clamp(-0.5f * dx - 0.6f * dy + 0.62f * nz, 0.0f, 1.0f);
+            const float marble = fbm(dx * 2.0f, dy * 2.0f, nz * 2.0f, 5, 4);
+            Rgb c = mix(Rgb{0.08f, 0.02f, 0.3f}, Rgb{0.55f, 0.15f, 0.95f}, marble);
+            c = scale(c, 0.35f + 0.75f * light);
+            c = mix(c, Rgb{1.0f, 1.0f, 1.0f}, std::pow(light, 24.0f) * 0.9f);
+            for (const auto& h : holes) {
+                if (std::hypot(static_cast<float>(x) - h[0], static_cast<float>(y) - h[1]) < h[2]) {
+                    c = Rgb{0.02f, 0.01f, 0.04f};
+                }
+            }
+            const float edge = std::clamp((1.0f - std::sqrt(d2)) * r, 0.0f, 1.0f);
+            pic.set(x, y, mix(pic.get(x, y), c, edge));
+        }
+    }
+    Mask word(pic.width, pic.height);
+    font.draw(word, "ROLL IT!", 64.0f, 250.0f, 380.0f);
+    neon(pic, word, Rgb{1.0f, 0.95f, 0.65f}, Rgb{1.0f, 0.55f, 0.1f});
+    return pic.halved().save(path);
+}
+
+bool slideLane(const std::filesystem::path& path, const Font& font) {
+    Picture pic = backdrop(kSlideWidth, kSlideHeight, kSlideTop, kSlideBottom);
+    Mask word(pic.width, pic.height), number(pic.width, pic.height), ring(pic.width, pic.height);
+    font.draw(word, "LANE", 180.0f, 360.0f, 216.0f);
+    // The number in a circle.
+    const float cx = 812.0f, cy = 216.0f;
+    for (int y = 0; y < pic.height; ++y) {
+        for (int x = 0; x < pic.width; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy);
+            ring.at(x, y) = std::clamp(9.0f - std::abs(d - 140.0f) + 0.5f, 0.0f, 1.0f);
+        }
+    }
+    font.draw(number, "7", 230.0f, cx, cy);
+    neon(pic, word, Rgb{0.8f, 1.0f, 0.95f}, Rgb{0.0f, 0.85f, 0.7f});
+    neon(pic, ring, Rgb{1.0f, 0.8f, 0.9f}, Rgb{0.95f, 0.15f, 0.6f});
+    neon(pic, number, Rgb{1.0f, 0.93f, 0.6f}, Rgb{1.0f, 0.6f, 0.1f});
+    return pic.halved().save(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: gen-textures OUTPUT_FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: gen-textures OUTPUT_FOLDER FONT\n");
         return 2;
+    }
+    Font font;
+    if (!font.load(argv[2])) {
+        std::fprintf(stderr, "gen-textures: cannot read the font %s\n", argv[2]);
+        return 1;
     }
     const std::filesystem::path out = std::filesystem::path(argv[1]) / "Textures";
     bool ok = true;
@@ -246,6 +511,10 @@ int main(int argc, char** argv) {
     ok = wood(out / "Lane" / "lane_wood.png", 512, 2048, 39, {0.93f, 0.86f, 0.74f}, 5) && ok;
     ok = wood(out / "Lane" / "approach_wood.png", 512, 1024, 39, {0.95f, 0.9f, 0.8f}, 9) && ok;
     ok = masking(out / "Masking" / "masking_panel.png") && ok;
+    ok = slideTitle(out / "Screen" / "slide_tenpin.png", font) && ok;
+    ok = slideStrike(out / "Screen" / "slide_strike.png", font) && ok;
+    ok = slideBall(out / "Screen" / "slide_ball.png", font) && ok;
+    ok = slideLane(out / "Screen" / "slide_lane7.png", font) && ok;
     if (!ok) {
         std::fprintf(stderr, "gen-textures: could not write every texture under %s\n",
                      out.string().c_str());

@@ -157,6 +157,7 @@ void UICore::matchingStep() {
                 pulse->startColor = pulse->warningColor;
             }
             show("MatchUI/warningIcon", true);
+            show("MatchUI/Spinner", false);  // the search has stopped
         }
         GameUtils::isLinkingNet = 0;
     }
@@ -207,6 +208,7 @@ void UICore::startMultiGame() {
     }
     show("MainMenu", false);
     show("MatchUI/warningIcon", false);
+    show("MatchUI/Spinner", true);
     write("MatchUI/Info", Localization::translate("MATCHING"));
     if (auto* pulse = infoPulse()) {
         pulse->startColor = pulse->endColor;

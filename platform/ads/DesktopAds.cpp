@@ -106,6 +106,12 @@ bool DesktopAds::fullScreenAdShowing() const {
     return state_->fullScreen().has_value();
 }
 
+void DesktopAds::handlePointer(const PointerEvent& event) {
+    if (canvas_ != nullptr) {
+        canvas_->handlePointer(event);
+    }
+}
+
 const DesktopAdsConfig& DesktopAds::config() const {
     return state_->config();
 }

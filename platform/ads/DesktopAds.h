@@ -19,6 +19,7 @@
 #include "platform/ads/DesktopAdsConfig.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Screen.h"
+#include "platform/input/PointerSource.h"
 
 namespace tenpin {
 
@@ -54,6 +55,9 @@ class DesktopAds final : public MobileAds {
     // Whether a full-screen ad covers the screen (the window loop may hold the game's own
     // pointer input meanwhile, as a phone pauses the app behind the ad).
     bool fullScreenAdShowing() const;
+    // The pointer while the ad owns it (PointerGate's diversion): a press and release over the
+    // ad's close button closes it; anything else on the ad does nothing.
+    void handlePointer(const PointerEvent& event);
 
     // The banner's place in screen pixels for a safe area: the whole width of the area at its
     // bottom edge, 50 pixels tall per 320 across, at most 15% of the area's height.

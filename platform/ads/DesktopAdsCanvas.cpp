@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -21,7 +22,7 @@ namespace tenpin {
 namespace {
 
 const Vector4 kBannerColor{0.12f, 0.30f, 0.62f, 1.0f};
-const Vector4 kBackdropColor{0.05f, 0.07f, 0.12f, 0.96f};
+const Vector4 kBackdropColor{0.05f, 0.07f, 0.12f, 1.0f};  // opaque: the ad covers the game
 const Vector4 kButtonColor{0.95f, 0.95f, 0.95f, 1.0f};
 const Vector4 kButtonLockedColor{0.55f, 0.55f, 0.55f, 1.0f};
 const Vector4 kDarkText{0.08f, 0.08f, 0.08f, 1.0f};
@@ -116,6 +117,23 @@ void DesktopAdsCanvas::buildChildren() {
 
 void DesktopAdsCanvas::update() {
     sync(Time::unscaledDeltaTime());
+}
+
+void DesktopAdsCanvas::handlePointer(const PointerEvent& event) {
+    if (event.type == PointerEvent::Type::Move) {
+        return;
+    }
+    // The ad's canvas is drawn above every other, so its buttons are the topmost.
+    Button* under = EventSystem::buttonAt(runtime(), event.position);
+    if (event.type == PointerEvent::Type::Down) {
+        pressed_ = under;
+        return;
+    }
+    const bool same = under != nullptr && under == pressed_;
+    pressed_ = nullptr;
+    if (same) {
+        under->click();
+    }
 }
 
 void DesktopAdsCanvas::onDestroy() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/input/PointerSource.h"
 
 namespace tenpin {
 
@@ -36,6 +37,9 @@ class DesktopAdsCanvas : public Component {
 
     // Brings the objects in line with the SDK's state now (update() does it every frame).
     void sync(float elapsedSeconds);
+    // A pointer event for the ad's own buttons (drawable pixels), not through the game's input:
+    // a press and a release over the same button click it.
+    void handlePointer(const PointerEvent& event);
 
     GameObject& bannerObject() const { return *banner_; }
     GameObject& fullScreenObject() const { return *fullScreen_; }
@@ -58,6 +62,7 @@ class DesktopAdsCanvas : public Component {
     Text* headline_ = nullptr;
     Text* body_ = nullptr;
     unsigned long long drawnBanner_ = 0;
+    Button* pressed_ = nullptr;  // the button under the press in progress; compare only
 };
 
 }  // namespace tenpin

@@ -38,6 +38,9 @@ class Material {
     float smoothness = 0.3f;
     float reflectivity = 0.0f;
     Vector3 emission{0.0f};
+    // True: the emission is also tinted by the colour, so a glowing screen darkens when its
+    // colour is faded toward black (a slide show's fade); false: the emission ignores it.
+    bool emissionFollowsColor = false;
     // Texture coordinates are multiplied by this before sampling (a texture repeated along a
     // long surface).
     Vector2 textureScale{1.0f, 1.0f};

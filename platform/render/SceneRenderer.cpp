@@ -418,7 +418,8 @@ void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
         glUniform2fv(p->textureScale, 1, &m.textureScale.x);
         glUniform1f(p->smoothness, m.smoothness);
         glUniform1f(p->reflectivity, m.reflectivity);
-        const Vector3 emission = linear(m.emission);
+        const Vector3 emission =
+            linear(m.emission) * (m.emissionFollowsColor ? base : Vector3(1.0f));
         glUniform3fv(p->emission, 1, &emission.x);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) *

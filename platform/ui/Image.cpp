@@ -28,4 +28,12 @@ void Image::setCornerRadius(float pixels) {
     cornerRadius_ = pixels;
 }
 
+void Image::setSoftness(float pixels) {
+    if (!math::isFinite(pixels) || pixels < 0.0f) {
+        ui::logRefusal(*this, "Image", "a softness that is negative or not finite");
+        return;
+    }
+    softness_ = pixels;
+}
+
 }  // namespace tenpin

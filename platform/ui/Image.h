@@ -28,6 +28,12 @@ class Image : public Component {
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float pixels);
 
+    // Canvas pixels inside the edge over which the image fades in from nothing: 0 (the
+    // default) is a sharp edge; a round image (radius half its size) as soft as its radius is
+    // a glow, brightest at its centre. A negative or non-finite value is refused (logged).
+    float softness() const { return softness_; }
+    void setSoftness(float pixels);
+
     // nullptr for none: a plain rectangle of the colour.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     void setTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
@@ -36,6 +42,7 @@ class Image : public Component {
     Vector4 color_{1.0f, 1.0f, 1.0f, 1.0f};
     float fillAmount_ = 1.0f;
     float cornerRadius_ = 0.0f;
+    float softness_ = 0.0f;
     std::shared_ptr<Texture> texture_;
 };
 

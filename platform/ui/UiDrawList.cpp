@@ -73,8 +73,10 @@ void UiDrawList::drawTree(GameObject& obj, const CanvasPlacement& place, float a
     if (alpha <= 0.0f) {
         return;
     }
+    const Turn outer = turn_;
     if (const auto* rt = obj.getComponent<RectTransform>()) {
         const CanvasRect rect = rt->worldRect();
+        turnAbout(obj, place.toScreen(rect.min() + rt->pivot() * rt->size()));
         if (const auto* image = obj.getComponent<Image>(); image != nullptr && image->enabled()) {
             drawImage(*image, rect, place, alpha);
         }
@@ -85,6 +87,28 @@ void UiDrawList::drawTree(GameObject& obj, const CanvasPlacement& place, float a
     for (Transform* child : obj.transform().children()) {
         drawTree(child->gameObject(), place, alpha);
     }
+    turn_ = outer;
+}
+
+void UiDrawList::turnAbout(const GameObject& obj, const Vector2& pivot) {
+    // The turn in the canvas plane: where the rotation takes the x axis.
+    const Vector3 x = obj.transform().localRotation() * Vector3(1.0f, 0.0f, 0.0f);
+    const float length = std::hypot(x.x, x.y);
+    if (length < 1e-6f || (std::fabs(x.y) < 1e-6f && x.x > 0.0f)) {
+        return;
+    }
+    const float c = x.x / length;
+    const float s = x.y / length;
+    // This object's turn about its pivot, then the turns of the branches above it.
+    Turn t;
+    t.cosA = turn_.cosA * c - turn_.sinA * s;
+    t.sinA = turn_.sinA * c + turn_.cosA * s;
+    const Vector2 local{pivot.x - (c * pivot.x - s * pivot.y),
+                        pivot.y - (s * pivot.x + c * pivot.y)};
+    t.origin = turn_.origin + Vector2(turn_.cosA * local.x - turn_.sinA * local.y,
+                                      turn_.sinA * local.x + turn_.cosA * local.y);
+    t.identity = false;
+    turn_ = t;
 }
 
 void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -93,8 +117,13 @@ void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0
     const float hh = (y1 - y0) * 0.5f;
     const float r = std::min({radius, std::fabs(hw), std::fabs(hh)});
     auto at = [&](float x, float y, float u, float v) {
-        vertices_.push_back(
-            {x, y, u, v, color, x - (x0 + hw), y - (y0 + hh), std::fabs(hw), std::fabs(hh), r});
+        float sx = x, sy = y;
+        if (!turn_.identity) {
+            sx = turn_.origin.x + turn_.cosA * x - turn_.sinA * y;
+            sy = turn_.origin.y + turn_.sinA * x + turn_.cosA * y;
+        }
+        vertices_.push_back({sx, sy, u, v, color, x - (x0 + hw), y - (y0 + hh), std::fabs(hw),
+                             std::fabs(hh), r, softness_});
     };
     // y0 is the bottom edge, drawn with the atlas rect's bottom row v1.
     at(x0, y0, u0, v1);
@@ -105,9 +134,12 @@ void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0
     at(x0, y1, u0, v0);
 }
 
-void UiDrawList::solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius) {
+void UiDrawList::solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius,
+                       float softness) {
     const Vector2 uv = atlas_.solidUv();
+    softness_ = softness;
     quad(x0, y0, x1, y1, uv.x, uv.y, uv.x, uv.y, color, radius);
+    softness_ = 0.0f;
 }
 
 void UiDrawList::drawImage(const Image& image, const CanvasRect& rect, const CanvasPlacement& place,
@@ -128,7 +160,8 @@ void UiDrawList::drawImage(const Image& image, const CanvasRect& rect, const Can
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
-    solid(x0, y0, x1, y1, color, image.cornerRadius() * place.scale);
+    solid(x0, y0, x1, y1, color, image.cornerRadius() * place.scale,
+          image.softness() * place.scale);
 }
 
 void UiDrawList::drawBuiltInGlyph(std::uint32_t cp, float penX, float baseline, float emPixels,

@@ -8,8 +8,10 @@
 // left edge, with rounded corners when asked), then its Text (the lines of Text::lines at the
 // rect's width, aligned in the rect, each glyph from the first font that has it). Colours'
 // alphas are multiplied by the canvas groups above (CanvasGroup::alphaAt); a branch whose alpha
-// is 0 is skipped. Without any font the texts are drawn with a built-in stroke font (ASCII; a
-// box for other characters).
+// is 0 is skipped. An object turned about its forward axis (its Transform's local rotation, as a
+// spinner turns) is drawn turned about its rect's pivot, with everything below it; layout and
+// hit tests stay axis-aligned. Without any font the texts are drawn with a built-in stroke font
+// (ASCII; a box for other characters).
 #include <cstddef>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct UiVertex {
     Vector4 color;                        // straight alpha
     float localX, localY;                 // offset from the quad's centre, pixels (rounded corners)
     float halfWidth, halfHeight, radius;  // the quad's half size and corner radius, pixels
+    float softness;                       // pixels inside the edge over which it fades; 0: 1 px
 };
 
 class UiDrawList {
@@ -52,6 +55,8 @@ class UiDrawList {
   private:
     void buildOnce(const Runtime& runtime, int width, int height, const ScreenRect& safe);
     void drawTree(GameObject& obj, const CanvasPlacement& place, float alpha);
+    // Adds the turn of `obj` (about the screen point `pivot`) to the branch's turn.
+    void turnAbout(const GameObject& obj, const Vector2& pivot);
     void drawImage(const Image& image, const CanvasRect& rect, const CanvasPlacement& place,
                    float alpha);
     void drawText(const Text& text, const CanvasRect& rect, const CanvasPlacement& place,
@@ -62,7 +67,17 @@ class UiDrawList {
     // and bottom-right corners.
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const Vector4& color, float radius = 0.0f);
-    void solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius = 0.0f);
+    void solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius = 0.0f,
+               float softness = 0.0f);
+
+    // The turn of the branch being drawn: screen points are mapped by p' = origin + turn * p.
+    struct Turn {
+        float cosA = 1.0f, sinA = 0.0f;
+        Vector2 origin{0.0f};
+        bool identity = true;
+    };
+    Turn turn_;
+    float softness_ = 0.0f;  // of the quads being emitted
 
     GlyphAtlas& atlas_;
     const FontLibrary* fonts_;

@@ -21,12 +21,12 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec3 aShape;
+layout(location = 4) in vec4 aShape;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
-out vec3 vShape;
+out vec4 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -36,22 +36,24 @@ void main() {
 }
 )";
 
-// The atlas holds coverage in its red channel; rounded corners fade over one pixel.
+// The atlas holds coverage in its red channel; rounded corners fade over one pixel, or over the
+// shape's softness (its w) inside the edge.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
-in vec3 vShape;
+in vec4 vShape;
 out vec4 oColor;
 void main() {
     float coverage = texture(uAtlas, vUv).r;
     float radius = vShape.z;
-    if (radius > 0.0) {
+    if (radius > 0.0 || vShape.w > 0.0) {
         vec2 q = abs(vLocal) - vShape.xy + vec2(radius);
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        coverage *= clamp(0.5 - d, 0.0, 1.0);
+        coverage *= vShape.w > 0.0 ? smoothstep(0.0, 1.0, clamp(-d / vShape.w, 0.0, 1.0))
+                                   : clamp(0.5 - d, 0.0, 1.0);
     }
     oColor = vec4(vColor.rgb, vColor.a * coverage);
 }
@@ -161,7 +163,7 @@ void UiRenderer::Impl::makeBuffers() {
     attribute(1, 2, offsetof(UiVertex, u));
     attribute(2, 4, offsetof(UiVertex, color));
     attribute(3, 2, offsetof(UiVertex, localX));
-    attribute(4, 3, offsetof(UiVertex, halfWidth));
+    attribute(4, 4, offsetof(UiVertex, halfWidth));
 
     glGenTextures(1, &atlasTexture);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);

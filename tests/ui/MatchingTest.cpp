@@ -103,6 +103,7 @@ TEST_F(MatchingTest, OfflineWarnsAndNeverStartsAndASecondAttemptStartsClean) {
     EXPECT_EQ(text("MatchUI/Info"), Localization::translate("NetOffInfo"));
     EXPECT_EQ(infoPulse().startColor, infoPulse().warningColor);
     EXPECT_TRUE(shown("MatchUI/warningIcon"));
+    EXPECT_FALSE(shown("MatchUI/Spinner")) << "the warning takes the spinner's place";
     steps(600);  // longer than any wait
     EXPECT_FALSE(PlayControl::isGameStarted);
     EXPECT_TRUE(menu->multiPlayerLinking) << "the warning stays up until the player goes back";
@@ -121,6 +122,7 @@ TEST_F(MatchingTest, OfflineWarnsAndNeverStartsAndASecondAttemptStartsClean) {
     normal.w = 1.0f;
     EXPECT_EQ(infoPulse().startColor, normal);
     EXPECT_FALSE(shown("MatchUI/warningIcon"));
+    EXPECT_TRUE(shown("MatchUI/Spinner"));
     untilResultTaken();
     EXPECT_GT(menu->multiPlayerEnterTime, 6.9f) << "online this time";
 }

@@ -11,9 +11,13 @@
 namespace tenpin {
 namespace {
 
-// The terms the menus translate: the matching screen's and the statistics screen's.
-constexpr const char* kTerms[] = {"MATCHING",      "NetOffInfo",   "BEST SCORE", "TotalStrike",
-                                  "BowlingTurkey", "AverageScore", "WinRate"};
+// The terms the menus translate: the matching screen's and the statistics screen's, and the
+// scene's own texts (the help card, the notices, the result screen).
+constexpr const char* kTerms[] = {
+    "MATCHING",      "NetOffInfo",   "BEST SCORE", "TotalStrike",    "BowlingTurkey",
+    "AverageScore",  "WinRate",      "YOU",        "HOW TO PLAY",    "HelpText",
+    "TouchToBegin",  "GET READY",    "YOUR SCORE", "BestScoreTitle", "RIVAL SCORE",
+    "STRIKE REWARD", "WINNER BONUS", "OK"};
 
 TEST(LocalizationTest, TheShippedTableHasEveryTermInBothLanguages) {
     for (Language language : {Language::English, Language::ChineseSimplified}) {

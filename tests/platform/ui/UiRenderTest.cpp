@@ -163,6 +163,28 @@ TEST_F(UiRender, FillAmountCutsFromTheLeftAndGroupAlphaFadesTheBranch) {
     EXPECT_EQ(px.at(50, 550).r, 0) << "an alpha of 0 hides the branch";
 }
 
+TEST_F(UiRender, ATurnedBranchIsDrawnTurnedAboutItsPivotAndASoftImageGlowsFromItsCentre) {
+    // A bar from its pivot (its bottom-left corner, canvas (400, 800)) 400 to the right, turned
+    // a quarter clockwise: it hangs down from the pivot, and its child at its far end with it.
+    GameObject& arm = at("arm", 400, 800, 400, 40);
+    image(arm, {1, 0, 0, 1});
+    image(at("tip", 360, 0, 40, 40, &arm), {0, 0, 1, 1});
+    arm.transform().setLocalEulerAngles({0, 0, -90});
+    // A round glow 200 across at canvas (0, 0): drawable (0, 0) to (100, 100).
+    Image& glow = image(at("glow", 0, 0, 200, 200), {1, 1, 1, 1});
+    glow.setCornerRadius(100);
+    glow.setSoftness(100);
+    const Pixels px = render();
+    // Drawable: the pivot at (200, 400); the bar now x 200..220, y 200..400.
+    EXPECT_GT(px.at(210, 300).r, 200) << "the turned bar";
+    EXPECT_LT(px.at(300, 410).r, 30) << "where the bar lay unturned";
+    EXPECT_GT(px.at(210, 210).b, 200) << "the child turned with its parent";
+    EXPECT_LT(px.at(390, 410).b, 30);
+    EXPECT_GT(px.at(50, 50).r, 240) << "bright at the centre";
+    EXPECT_NEAR(px.at(50, 75).r, 128, 40) << "half way out";
+    EXPECT_LT(px.at(50, 98).r, 20) << "faded to nothing at the edge";
+}
+
 struct AlignCase {
     const char* name;
     HorizontalAlignment align;
