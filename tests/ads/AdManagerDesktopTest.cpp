@@ -27,6 +27,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
+#include "tests/support/Frames.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -70,17 +71,7 @@ class AdManagerOnDesktopSdk : public ::testing::Test {
     }
 
     // Runs frames until `done` holds; false after ten seconds of wall-clock time.
-    bool runUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            rt->frame(1.0f / 60.0f);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
+    bool runUntil(const std::function<bool()>& done) { return test::runFramesUntil(*rt, done); }
     // Lets the SDK's thread and the hand-over catch up for a few frames.
     void settle() {
         for (int i = 0; i < 10; ++i) {

@@ -34,6 +34,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
+#include "tests/support/Frames.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -87,17 +88,7 @@ class AdOwnsThePointer : public ::testing::Test {
 
     // Frames (1/60 s) until `done` holds; false after ten seconds of wall-clock time. The SDK
     // answers from its own thread.
-    bool runUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            rt->frame(1.0f / 60.0f);
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
+    bool runUntil(const std::function<bool()>& done) { return test::runFramesUntil(*rt, done); }
     Vector2 pixelOf(const Vector3& world) const {
         const Vector3 s = pc->mainCam->worldToScreenPoint(world);
         return {s.x, s.y};
