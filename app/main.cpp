@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (command == "--help" || command == "help") {
         std::cout
             << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
-               "                    [--fullscreen] [--seed S]]\n"
+               "                    [--fullscreen] [--render-scale S] [--seed S]]\n"
                "       tenpin demo [--seed S] [--frames N]\n"
                "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
                "                       [--window [--screenshot PATH]]\n"

@@ -191,6 +191,26 @@ void main() {
 }
 )";
 
+// One triangle over the clip square, its texture coordinates 0 to 1 across it.
+const char* kCopyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+    vUv = corner * 0.5;
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)";
+
 }  // namespace
 
 bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant) {
@@ -261,6 +281,21 @@ bool buildDepthProgram(DepthProgram& p) {
     }
     p.model = glGetUniformLocation(p.id, "uModel");
     p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    return true;
+}
+
+}  // namespace tenpin::gl
+
+namespace tenpin::gl {
+
+bool buildCopyProgram(CopyProgram& p) {
+    p.id = linkProgram(kCopyVertex, kCopyFragment, "scene copy");
+    if (p.id == 0) {
+        return false;
+    }
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uScene"), 0);
+    glUseProgram(0);
     return true;
 }
 
