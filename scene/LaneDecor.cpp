@@ -222,7 +222,10 @@ void buildProbe(Scene& scene, GameObject& surface) {
     probe->clipBelow = true;
     probe->clipHeight = V::surfaceTop + 0.002f;
     probe->refreshInterval = 30;
-    probe->facesPerFrame = 2;
+    // The probe follows the camera. The faint gloss of the room on the wood does not show a
+    // few frames' lag: one face a frame and six frames between captures keep it cheap.
+    probe->movingRefreshInterval = 6;
+    probe->facesPerFrame = 1;
     auto* follow = obj.addComponent<ReflectionProbeFixed>();
     follow->probe = probe;
     follow->mirrorPlaneTransform = &surface.transform();

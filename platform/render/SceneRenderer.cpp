@@ -760,9 +760,11 @@ void SceneRenderer::Impl::probePass(const Frame& f) {
     if (captureFace == 0) {
         // No capture under way: start one when it is due.
         const Vector3 at = probe.transform().position();
+        const long long since = frame - probeCapturedFrame;
+        const bool moved = glm::distance(at, probeCapturedAt) > 1e-3f;
         const bool due = !probeReady || size != probeCapturedSize ||
-                         glm::distance(at, probeCapturedAt) > 1e-3f ||
-                         frame - probeCapturedFrame >= std::max(1, probe.refreshInterval);
+                         (moved && since >= std::max(1, probe.movingRefreshInterval)) ||
+                         since >= std::max(1, probe.refreshInterval);
         if (!due) {
             return;
         }
