@@ -309,8 +309,10 @@ void buildSurroundings(Scene& scene) {
     const int n = D::neighbours;
 
     NeighbourMeshes m;
-    // Far away and small on the screen: a coarse pin does.
-    const std::shared_ptr<Mesh> pin = pinMesh(10);
+    // Far away and small on the screen (a few pixels wide): a coarse pin does. Sixty of them
+    // at full detail were most of the frame's triangles, which a software GL sets up on one
+    // thread.
+    const std::shared_ptr<Mesh> pin = pinMesh(8, 3);
     for (int k = -n; k <= n; ++k) {
         if (k != 0) {
             appendNeighbour(m, static_cast<float>(k) * p, *pin);

@@ -20,10 +20,20 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+// Point lights, strongest first; one not in use has no colour. Soft fills, diffuse only: they
+// are summed here, at the vertices, for either side of the surface, so the fragment stage pays
+// nothing for them (the scene's large faces are grids with vertices a metre or less apart).
+const int kMaxPoints = 4;
+uniform vec3 uPointPos[kMaxPoints];
+uniform vec3 uPointColor[kMaxPoints];
+uniform float uPointRange[kMaxPoints];
+uniform float uPointWrap[kMaxPoints];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec3 vFillFront;
+out vec3 vFillBack;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -31,6 +41,22 @@ void main() {
     vUv = aUv;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
+    vec3 n = normalize(vNormal);
+    vec3 front = vec3(0.0);
+    vec3 back = vec3(0.0);
+    // A fixed count, so the compiler unrolls the loop and indexes the arrays by constants.
+    for (int i = 0; i < kMaxPoints; ++i) {
+        vec3 toLight = uPointPos[i] - world.xyz;
+        float dist = length(toLight);
+        float d = dot(n, toLight / max(dist, 1e-4));
+        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        fade *= fade;
+        float w = uPointWrap[i];
+        front += uPointColor[i] * (max((d + w) / (1.0 + w), 0.0) * fade);
+        back += uPointColor[i] * (max((w - d) / (1.0 + w), 0.0) * fade);
+    }
+    vFillFront = front;
+    vFillBack = back;
 }
 )";
 
@@ -41,11 +67,12 @@ const char* kSurfaceFragment = R"(
 // every branch.
 precision highp float;
 precision highp sampler2DShadow;
-const int kMaxPoints = 4;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+in vec3 vFillFront;               // the point lights, summed at the vertices
+in vec3 vFillBack;
 uniform vec4 uBaseColor;          // linear
 uniform sampler2D uTexture;       // sRGB texture: samples come back linear
 uniform vec2 uTextureScale;
@@ -62,10 +89,6 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform float uShadowSoftness;
 uniform float uShadowBias;        // in the shadow map's depth units
-uniform vec3 uPointPos[kMaxPoints];
-uniform vec3 uPointColor[kMaxPoints];
-uniform float uPointRange[kMaxPoints];
-uniform float uPointWrap[kMaxPoints];
 uniform sampler2D uMirrorTex;
 uniform vec4 uViewport;           // x, y, width, height of the target in pixels
 uniform samplerCube uProbe;
@@ -137,18 +160,7 @@ void main() {
     vec3 h = normalize(uKeyDir + v);
     diffuse += uKeyColor * ndl * s;
     specular += uKeyColor * s * ndl * specNorm * pow(max(dot(n, h), 1e-4), shininess);
-    // A fixed count, so the compiler unrolls the loop and indexes the arrays by constants; a
-    // light not in use has no colour.
-    for (int i = 0; i < kMaxPoints; ++i) {
-        vec3 toLight = uPointPos[i] - vWorld;
-        float dist = length(toLight);
-        vec3 l = toLight / max(dist, 1e-4);
-        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-        fade *= fade;
-        float w = uPointWrap[i];
-        // Fill lights: diffuse only (the key light makes the highlights).
-        diffuse += uPointColor[i] * (max((dot(n, l) + w) / (1.0 + w), 0.0) * fade);
-    }
+    diffuse += gl_FrontFacing ? vFillFront : vFillBack;
     vec3 color = albedo.rgb * diffuse + specular * specScale;
 
 #if defined(MIRROR) || defined(PROBE)

@@ -7,7 +7,8 @@
 //   3. the nearest mirror surface's reflected picture (PlanarMirror.h; one a frame), drawn only
 //      over the part of the picture the mirror covers on the screen
 //   4. the main view: opaque renderers front to back, then translucent ones back to front,
-//      lit in linear space by the ambient, the key and up to four point lights, tone-mapped
+//      lit in linear space by the ambient, the key and up to four point lights (summed at the
+//      vertices: a large face needs vertices a metre or so apart to show them), tone-mapped
 //      and sRGB-encoded, into a multisampled target resolved into the default framebuffer
 //      (drawn directly, without multisampling, on a software rasterizer); at a render scale
 //      below 1 into a smaller target stretched over the default framebuffer
