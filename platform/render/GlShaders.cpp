@@ -21,8 +21,9 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 // Point lights, strongest first; one not in use has no colour. Soft fills, diffuse only: they
-// are summed here, at the vertices, for either side of the surface, so the fragment stage pays
-// nothing for them (the scene's large faces are grids with vertices a metre or less apart).
+// are summed here, at the vertices, for the front side (back faces are culled), so the fragment
+// stage pays nothing for them (the scene's large faces are grids with vertices a metre or less
+// apart).
 const int kMaxPoints = 4;
 uniform vec3 uPointPos[kMaxPoints];
 uniform vec3 uPointColor[kMaxPoints];
@@ -32,8 +33,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
-out vec3 vFillFront;
-out vec3 vFillBack;
+out vec3 vFill;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -42,8 +42,7 @@ void main() {
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
     vec3 n = normalize(vNormal);
-    vec3 front = vec3(0.0);
-    vec3 back = vec3(0.0);
+    vec3 fill = vec3(0.0);
     // A fixed count, so the compiler unrolls the loop and indexes the arrays by constants.
     for (int i = 0; i < kMaxPoints; ++i) {
         vec3 toLight = uPointPos[i] - world.xyz;
@@ -52,11 +51,9 @@ void main() {
         float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
         fade *= fade;
         float w = uPointWrap[i];
-        front += uPointColor[i] * (max((d + w) / (1.0 + w), 0.0) * fade);
-        back += uPointColor[i] * (max((w - d) / (1.0 + w), 0.0) * fade);
+        fill += uPointColor[i] * (max((d + w) / (1.0 + w), 0.0) * fade);
     }
-    vFillFront = front;
-    vFillBack = back;
+    vFill = fill;
 }
 )";
 
@@ -71,8 +68,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
-in vec3 vFillFront;               // the point lights, summed at the vertices
-in vec3 vFillBack;
+in vec3 vFill;                    // the point lights, summed at the vertices
 uniform vec4 uBaseColor;          // linear
 uniform sampler2D uTexture;       // sRGB texture: samples come back linear
 uniform vec2 uTextureScale;
@@ -160,7 +156,7 @@ void main() {
     vec3 h = normalize(uKeyDir + v);
     diffuse += uKeyColor * ndl * s;
     specular += uKeyColor * s * ndl * specNorm * pow(max(dot(n, h), 1e-4), shininess);
-    diffuse += gl_FrontFacing ? vFillFront : vFillBack;
+    diffuse += vFill;
     vec3 color = albedo.rgb * diffuse + specular * specScale;
 
 #if defined(MIRROR) || defined(PROBE)

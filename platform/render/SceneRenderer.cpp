@@ -841,7 +841,12 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
     projection = mirror::obliqueProjection(
         projection, mirror::cameraSpacePlane(view, plane, s.clipPlaneOffset));
 
-    const int th = std::clamp(s.textureSize, 16, std::min(4096, maxTextureSize));
+    // The picture is looked up at the main view's pixels: a scene drawn smaller needs it no
+    // larger than that either.
+    const float scale = renderScaleFor(options, software);
+    const int th =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(s.textureSize) * scale)), 16,
+                   std::min(4096, maxTextureSize));
     const float aspect =
         s.aspectRatio > 0.0f ? s.aspectRatio : static_cast<float>(w) / static_cast<float>(h);
     const int tw = std::clamp(static_cast<int>(std::lround(static_cast<float>(th) * aspect)), 16,
