@@ -36,8 +36,9 @@ namespace tenpin::app {
 namespace {
 
 const char* kPlayUsage =
-    "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] [--seed S] "
-    "[--show-ad banner|interstitial|video] [--screen NAME] [--set NAME=VALUE]... [--trace]";
+    "play [--screenshot PATH --frames N] [--width W] [--height H] [--fullscreen] "
+    "[--render-scale S] [--seed S] [--show-ad banner|interstitial|video] [--screen NAME] "
+    "[--set NAME=VALUE]... [--trace]";
 
 // Takes the window's options out of `args`, leaving the command's own.
 bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
@@ -56,6 +57,15 @@ bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
         long long v = 0;
         if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--render-scale") {
+            char* end = nullptr;
+            const float scale = i + 1 < args.size() ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
+            if (end == nullptr || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
+                Log::error("--render-scale needs a number from 0.25 to 1");
+                return false;
+            }
+            o.renderScale = scale;
+            ++i;
         } else if (a == "--screenshot") {
             if (i + 1 >= args.size()) {
                 Log::error("--screenshot needs a path");
@@ -92,6 +102,10 @@ bool openWindow(std::vector<std::string>& args, WindowOptions& options, GameWind
     config.width = options.width;
     config.height = options.height;
     config.fullscreen = options.fullscreen;
+    if (options.renderScale > 0.0f) {
+        config.render.renderScale = options.renderScale;
+        config.render.softwareRenderScale = options.renderScale;
+    }
     // A picture taken on a given frame needs no vertical sync, and must not wait for one.
     config.vsync = options.screenshot.empty();
     if (!window.open(config)) {

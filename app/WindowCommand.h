@@ -22,9 +22,13 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot;  // a PNG of the last frame (play) or of a frame mid-throw (simulate)
     long long frames = 0;    // play: run this many 1/60 s frames, then exit
+    // The 3D scene's render scale on any GL (RenderOptions); 0: the renderer's own choice (full
+    // size on a GPU, softwareRenderScale on a software GL).
+    float renderScale = 0.0f;
 };
 
-// Reads --width, --height, --fullscreen, --screenshot and --frames from `args` (taking them out)
+// Reads --width, --height, --fullscreen, --screenshot, --frames and --render-scale from `args`
+// (taking them out)
 // and opens the window for them. False (logged) when the options are wrong or no window opens.
 bool openWindow(std::vector<std::string>& args, WindowOptions& options, GameWindow& window);
 

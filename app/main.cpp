@@ -16,17 +16,17 @@
 namespace {
 
 void printUsage() {
-    std::cout
-        << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
-           "                    [--fullscreen] [--seed S] [--show-ad banner|interstitial|video]\n"
-           "                    [--screen NAME] [--set NAME=VALUE]... [--trace]]\n"
-           "         --screen opens one screen once the menu is up: "
-        << tenpin::app::ScreenPicker::names()
-        << "\n"
-           "       tenpin demo [--seed S] [--frames N]\n"
-           "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
-           "                       [--window [--screenshot PATH]]\n"
-           "       tenpin score PINS...\n";
+    std::cout << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
+                 "                    [--fullscreen] [--render-scale S] [--seed S]\n"
+                 "                    [--show-ad banner|interstitial|video]\n"
+                 "                    [--screen NAME] [--set NAME=VALUE]... [--trace]]\n"
+                 "         --screen opens one screen once the menu is up: "
+              << tenpin::app::ScreenPicker::names()
+              << "\n"
+                 "       tenpin demo [--seed S] [--frames N]\n"
+                 "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
+                 "                       [--window [--screenshot PATH]]\n"
+                 "       tenpin score PINS...\n";
 }
 
 }  // namespace

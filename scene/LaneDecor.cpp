@@ -223,7 +223,10 @@ void buildProbe(Scene& scene, GameObject& surface) {
     probe->clipBelow = true;
     probe->clipHeight = V::surfaceTop + 0.002f;
     probe->refreshInterval = 30;
-    probe->facesPerFrame = 2;
+    // The probe follows the camera. The faint gloss of the room on the wood does not show a
+    // few frames' lag: one face a frame and six frames between captures keep it cheap.
+    probe->movingRefreshInterval = 6;
+    probe->facesPerFrame = 1;
     auto* follow = obj.addComponent<ReflectionProbeFixed>();
     follow->probe = probe;
     follow->mirrorPlaneTransform = &surface.transform();
@@ -306,9 +309,11 @@ void appendNeighbour(NeighbourMeshes& m, float dx, const Mesh& pin) {
 void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to) {
     const float p = D::lanePitch;
     NeighbourMeshes m;
-    // Far away and small on the screen: a coarse pin does, and a coarser one farther out.
+    // Far away and small on the screen (a few pixels wide): a coarse pin does, and a coarser
+    // one farther out. Sixty of them at full detail were most of the frame's triangles, which a
+    // software GL sets up on one thread.
     const bool far = std::abs(from) > D::nearNeighbours;
-    const std::shared_ptr<Mesh> pin = far ? pinMesh(6, 9) : pinMesh(10);
+    const std::shared_ptr<Mesh> pin = far ? pinMesh(6, 6) : pinMesh(8, 3);
     for (int k = from; k <= to; ++k) {
         if (k != 0) {
             appendNeighbour(m, static_cast<float>(k) * p, *pin);

@@ -141,18 +141,15 @@ std::vector<ShapePart> pinLatheParts(float margin) {
     return parts;
 }
 
-std::shared_ptr<Mesh> pinMesh(int segments, int rings) {
-    // The outline's rings (or `rings` heights evenly spaced up it) plus the stripes' edges, so
-    // each band is one colour.
+std::shared_ptr<Mesh> pinMesh(int segments, int ringStep) {
+    // The outline's rings (every `ringStep`-th, with the base and the crown) plus the stripes'
+    // edges, so each band is one colour.
     std::vector<float> heights;
-    if (rings > 1) {
-        const float top = pinOutline().back().height;
-        for (int i = 0; i < rings; ++i) {
-            heights.push_back(top * static_cast<float>(i) / static_cast<float>(rings - 1));
-        }
-    } else {
-        for (const PinRing& ring : pinOutline()) {
-            heights.push_back(ring.height);
+    const std::vector<PinRing>& rings = pinOutline();
+    const size_t step = static_cast<size_t>(std::max(ringStep, 1));
+    for (size_t i = 0; i < rings.size(); ++i) {
+        if (i % step == 0 || i + 1 == rings.size()) {
+            heights.push_back(rings[i].height);
         }
     }
     for (const auto& stripe : kStripeInches) {

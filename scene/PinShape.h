@@ -51,10 +51,10 @@ std::vector<ShapePart> pinHullParts(float margin = PinDimensions::hullMargin, in
 std::vector<ShapePart> pinLatheParts(float margin = PinDimensions::hullMargin);
 
 // The pin's surface, lathed from the outline: sub-mesh 0 is the white body, sub-mesh 1 the two
-// red stripes round the neck (a renderer gives it two materials). With `rings` above 1 the
-// outline is sampled at that many evenly spaced heights instead of at its own rings: a coarse
-// pin for one that is only ever a few pixels tall.
-std::shared_ptr<Mesh> pinMesh(int segments = 20, int rings = 0);
+// red stripes round the neck (a renderer gives it two materials). `ringStep` n > 1 keeps every
+// n-th ring of the outline (and the base, the crown and the stripes' edges): a coarser pin for
+// pins seen only from afar.
+std::shared_ptr<Mesh> pinMesh(int segments = 20, int ringStep = 1);
 
 }  // namespace scene
 }  // namespace tenpin

@@ -20,6 +20,40 @@ void addVertex(Mesh& mesh, const Vector3& p, const Vector3& n, const Vector2& uv
     mesh.uvs.push_back(uv);
 }
 
+// The quad p0, p0 + a, p0 + a + b, p0 + b (corners 0 to 3) as a grid of cells at most
+// kMaxCellSize across, each cell two triangles wound as (0, 1, 2), (0, 2, 3), or the other way
+// round when `flip`; a point p0 + s a + t b (s, t from 0 to 1) gets uv0 + s uvA + t uvB.
+void addQuadGrid(Mesh& mesh, const Vector3& p0, const Vector3& a, const Vector3& b,
+                 const Vector3& normal, const Vector2& uv0, const Vector2& uvA, const Vector2& uvB,
+                 bool flip) {
+    const auto cells = [](const Vector3& edge) {
+        return std::max(1, static_cast<int>(std::ceil(glm::length(edge) / kMaxCellSize - 1e-4f)));
+    };
+    const int na = cells(a), nb = cells(b);
+    const std::uint32_t base = vertexCount(mesh);
+    for (int j = 0; j <= nb; ++j) {
+        for (int i = 0; i <= na; ++i) {
+            const float s = static_cast<float>(i) / static_cast<float>(na);
+            const float t = static_cast<float>(j) / static_cast<float>(nb);
+            addVertex(mesh, p0 + s * a + t * b, normal, uv0 + s * uvA + t * uvB);
+        }
+    }
+    const auto at = [&](int i, int j) {
+        return base + static_cast<std::uint32_t>(j * (na + 1) + i);
+    };
+    for (int j = 0; j < nb; ++j) {
+        for (int i = 0; i < na; ++i) {
+            const std::uint32_t c0 = at(i, j), c1 = at(i + 1, j), c2 = at(i + 1, j + 1),
+                                c3 = at(i, j + 1);
+            if (flip) {
+                mesh.indices.insert(mesh.indices.end(), {c0, c2, c1, c0, c3, c2});
+            } else {
+                mesh.indices.insert(mesh.indices.end(), {c0, c1, c2, c0, c2, c3});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void appendBox(Mesh& mesh, const Vector3& halfExtents, const Vector3& center,
@@ -32,26 +66,20 @@ void appendBox(Mesh& mesh, const Vector3& halfExtents, const Vector3& center,
             n[axis] = sign;
             const int ua = kFaceAxes[axis][0];
             const int va = kFaceAxes[axis][1];
-            const std::uint32_t base = vertexCount(mesh);
-            for (const Vector2 corner :
-                 {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
+            const auto corner = [&](float cu, float cv) {
                 Vector3 p = n * halfExtents[axis];
-                p[ua] = corner.x * halfExtents[ua];
-                p[va] = corner.y * halfExtents[va];
-                const Vector2 uv((corner.x + 1.0f) * halfExtents[ua],
-                                 (corner.y + 1.0f) * halfExtents[va]);
-                addVertex(mesh, center + rotation * p, rotation * n, uv);
-            }
+                p[ua] = cu * halfExtents[ua];
+                p[va] = cv * halfExtents[va];
+                return center + rotation * p;
+            };
+            const Vector3 p0 = corner(-1.0f, -1.0f);
             Vector3 eu(0.0f), ev(0.0f);
             eu[ua] = 1.0f;
             ev[va] = 1.0f;
-            if (glm::dot(glm::cross(eu, ev), n) > 0.0f) {
-                mesh.indices.insert(mesh.indices.end(),
-                                    {base, base + 1, base + 2, base, base + 2, base + 3});
-            } else {
-                mesh.indices.insert(mesh.indices.end(),
-                                    {base, base + 2, base + 1, base, base + 3, base + 2});
-            }
+            addQuadGrid(mesh, p0, corner(1.0f, -1.0f) - p0, corner(-1.0f, 1.0f) - p0, rotation * n,
+                        Vector2(0.0f), Vector2(2.0f * halfExtents[ua], 0.0f),
+                        Vector2(0.0f, 2.0f * halfExtents[va]),
+                        glm::dot(glm::cross(eu, ev), n) <= 0.0f);
         }
     }
 }
@@ -183,13 +211,9 @@ void appendDisc(Mesh& mesh, const Vector3& center, float radius, int segments) {
 }
 
 void appendFloorRect(Mesh& mesh, float x0, float z0, float x1, float z1, float y) {
-    const Vector3 up(0.0f, 1.0f, 0.0f);
-    const std::uint32_t base = vertexCount(mesh);
-    addVertex(mesh, Vector3(x0, y, z0), up, Vector2(0.0f, 0.0f));
-    addVertex(mesh, Vector3(x0, y, z1), up, Vector2(0.0f, z1 - z0));
-    addVertex(mesh, Vector3(x1, y, z1), up, Vector2(x1 - x0, z1 - z0));
-    addVertex(mesh, Vector3(x1, y, z0), up, Vector2(x1 - x0, 0.0f));
-    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    addQuadGrid(mesh, Vector3(x0, y, z0), Vector3(0.0f, 0.0f, z1 - z0),
+                Vector3(x1 - x0, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f), Vector2(0.0f),
+                Vector2(0.0f, z1 - z0), Vector2(x1 - x0, 0.0f), false);
 }
 
 void appendTransformed(Mesh& target, const Mesh& source, const Matrix4& transform) {

@@ -4,6 +4,9 @@
 // surface. Texture coordinates of boxes, discs and flat shapes are in metres along the face
 // (a material's textureScale sets how often its texture repeats); lathed shapes run u once
 // round (0 to 1 from +x toward +z) and v from the outline's first point (0) to its last (1).
+// Box faces and floor rectangles are grids of cells at most kMaxCellSize across: the renderer
+// sums the point lights at the vertices, and a long face needs vertices along it to show their
+// fall-off.
 #include <memory>
 #include <vector>
 
@@ -14,6 +17,8 @@ namespace tenpin {
 struct Mesh;
 
 namespace scene {
+
+constexpr float kMaxCellSize = 1.0f;  // metres
 
 // Adds a box of the given half extents, turned by `rotation` and centred at `center`: four
 // vertices per face with the face's normal.

@@ -20,10 +20,20 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+// Point lights, strongest first; one not in use has no colour. Soft fills, diffuse only: they
+// are summed here, at the vertices, for the front side (back faces are culled), so the fragment
+// stage pays nothing for them (the scene's large faces are grids with vertices a metre or less
+// apart).
+const int kMaxPoints = 4;
+uniform vec3 uPointPos[kMaxPoints];
+uniform vec3 uPointColor[kMaxPoints];
+uniform float uPointRange[kMaxPoints];
+uniform float uPointWrap[kMaxPoints];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec3 vFill;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -31,6 +41,19 @@ void main() {
     vUv = aUv;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
+    vec3 n = normalize(vNormal);
+    vec3 fill = vec3(0.0);
+    // A fixed count, so the compiler unrolls the loop and indexes the arrays by constants.
+    for (int i = 0; i < kMaxPoints; ++i) {
+        vec3 toLight = uPointPos[i] - world.xyz;
+        float dist = length(toLight);
+        float d = dot(n, toLight / max(dist, 1e-4));
+        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+        fade *= fade;
+        float w = uPointWrap[i];
+        fill += uPointColor[i] * (max((d + w) / (1.0 + w), 0.0) * fade);
+    }
+    vFill = fill;
 }
 )";
 
@@ -41,11 +64,11 @@ const char* kSurfaceFragment = R"(
 // every branch.
 precision highp float;
 precision highp sampler2DShadow;
-const int kMaxPoints = 4;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+in vec3 vFill;                    // the point lights, summed at the vertices
 uniform vec4 uBaseColor;          // linear
 uniform sampler2D uTexture;       // sRGB texture: samples come back linear
 uniform vec2 uTextureScale;
@@ -62,10 +85,6 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform float uShadowSoftness;
 uniform float uShadowBias;        // in the shadow map's depth units
-uniform vec3 uPointPos[kMaxPoints];
-uniform vec3 uPointColor[kMaxPoints];
-uniform float uPointRange[kMaxPoints];
-uniform float uPointWrap[kMaxPoints];
 uniform sampler2D uMirrorTex;
 uniform vec4 uViewport;           // x, y, width, height of the target in pixels
 uniform samplerCube uProbe;
@@ -137,18 +156,7 @@ void main() {
     vec3 h = normalize(uKeyDir + v);
     diffuse += uKeyColor * ndl * s;
     specular += uKeyColor * s * ndl * specNorm * pow(max(dot(n, h), 1e-4), shininess);
-    // A fixed count, so the compiler unrolls the loop and indexes the arrays by constants; a
-    // light not in use has no colour.
-    for (int i = 0; i < kMaxPoints; ++i) {
-        vec3 toLight = uPointPos[i] - vWorld;
-        float dist = length(toLight);
-        vec3 l = toLight / max(dist, 1e-4);
-        float fade = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-        fade *= fade;
-        float w = uPointWrap[i];
-        // Fill lights: diffuse only (the key light makes the highlights).
-        diffuse += uPointColor[i] * (max((dot(n, l) + w) / (1.0 + w), 0.0) * fade);
-    }
+    diffuse += vFill;
     vec3 color = albedo.rgb * diffuse + specular * specScale;
 
 #if defined(MIRROR) || defined(PROBE)
@@ -188,6 +196,26 @@ precision mediump float;
 out vec4 fragColor;
 void main() {
     fragColor = vec4(1.0);
+}
+)";
+
+// One triangle over the clip square, its texture coordinates 0 to 1 across it.
+const char* kCopyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+    vUv = corner * 0.5;
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uScene;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
 }
 )";
 
@@ -261,6 +289,21 @@ bool buildDepthProgram(DepthProgram& p) {
     }
     p.model = glGetUniformLocation(p.id, "uModel");
     p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    return true;
+}
+
+}  // namespace tenpin::gl
+
+namespace tenpin::gl {
+
+bool buildCopyProgram(CopyProgram& p) {
+    p.id = linkProgram(kCopyVertex, kCopyFragment, "scene copy");
+    if (p.id == 0) {
+        return false;
+    }
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uScene"), 0);
+    glUseProgram(0);
     return true;
 }
 

@@ -40,9 +40,16 @@ struct DepthProgram {
     GLint model = -1, viewProj = -1;
 };
 
+// A texture stretched over the whole viewport (the scene drawn below the window's size): a
+// triangle drawn from no vertex data (glDrawArrays(GL_TRIANGLES, 0, 3)), the texture on unit 0.
+struct CopyProgram {
+    GLuint id = 0;
+};
+
 // The programs; false (logged with the compiler's message) when one fails. `variant`: the
 // bits above.
 bool buildSurfaceProgram(SurfaceProgram& out, unsigned variant);
 bool buildDepthProgram(DepthProgram& out);
+bool buildCopyProgram(CopyProgram& out);
 
 }  // namespace tenpin::gl

@@ -129,6 +129,7 @@ const GpuMesh* GpuResources::mesh(const std::shared_ptr<Mesh>& source, long long
         hi = glm::max(hi, v);
     }
     gpu.boundsCenter = 0.5f * (lo + hi);
+    gpu.boundsHalfExtents = 0.5f * (hi - lo);
     for (const Vector3& v : m->vertices) {
         gpu.boundsRadius = std::max(gpu.boundsRadius, glm::distance(v, gpu.boundsCenter));
     }

@@ -27,6 +27,7 @@ struct GpuMesh {
     std::vector<SubMesh> ranges;
     Vector3 boundsCenter{0.0f};          // of the vertices, in the mesh's frame
     float boundsRadius = 0.0f;           // a sphere round boundsCenter holding every vertex
+    Vector3 boundsHalfExtents{0.0f};     // the box round boundsCenter holding every vertex
     std::shared_ptr<const Mesh> source;  // held so the address is not reused while cached
     long long lastUsed = 0;
 };

@@ -4,8 +4,8 @@
 // for shadows is the key light); a point light shines from its object's position and fades to
 // nothing at its range; an ambient light lights every surface from all around, its colour from
 // above and its ground colour from below. Colours are sRGB, as a colour picker shows them.
-// Surfaces take the four strongest point lights, diffuse only (soft fills); highlights come from
-// the directional key light.
+// Surfaces take the four strongest point lights, diffuse only (soft fills, summed at the mesh's
+// vertices); highlights come from the directional key light.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // A point the GLES renderer captures the surroundings from, into a cube map that reflective
 // materials (other than mirror surfaces) sample. Moving the object moves the capture point;
-// the renderer captures again when the probe has moved or every `refreshInterval` frames.
+// the renderer captures again when the probe has moved (at most every `movingRefreshInterval`
+// frames, so a probe that follows the camera does not cost a capture every frame) or every
+// `refreshInterval` frames.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -16,6 +18,8 @@ class ReflectionProbe : public Component {
     float intensity = 1.0f;                   // scales what reflective surfaces see of the capture
     std::uint32_t cullingMask = 0xffffffffu;  // renderer layers the capture draws
     int refreshInterval = 30;  // frames between captures of a probe that did not move; >= 1
+    // Frames from one finished capture to the next while the probe keeps moving; >= 1.
+    int movingRefreshInterval = 1;
     // Cube faces drawn per frame once the first capture is made, 1 to 6: fewer spreads a
     // capture over frames (each frame cheaper, the picture a little late).
     int facesPerFrame = 6;

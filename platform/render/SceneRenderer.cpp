@@ -105,6 +105,11 @@ struct View {
     bool clipOn = false;
     Vector4 clipPlane{0.0f};
     Vector4 viewport{0.0f};
+    // Only this part of the target is drawn (x, y, width, height in pixels; a width of 0: all
+    // of it), and `cull` is then the view-projection of that part alone, for leaving out what
+    // lies outside it.
+    Vector4 scissor{0.0f};
+    Matrix4 cull{1.0f};
 };
 
 // The planes of a view's frustum (Gribb and Hartmann), pointing in, from its view-projection.
@@ -140,6 +145,93 @@ Matrix4 basisView(const Vector3& eye, const Vector3& right, const Vector3& up,
     return m;
 }
 
+// The corners of an item's bounding box, world.
+void boxCorners(const DrawItem& item, Vector3 (&out)[8]) {
+    const Vector3 c = item.mesh->boundsCenter;
+    const Vector3 e = item.mesh->boundsHalfExtents;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 local =
+            c + Vector3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z);
+        out[i] = Vector3(item.model * Vector4(local, 1.0f));
+    }
+}
+
+// The part of a view's picture an item's box covers, in normalised device coordinates (x0, y0,
+// x1, y1, within -1 to 1); false when it covers none. The box's edges are cut at the near
+// plane, so a box reaching behind the camera still gives the part in front.
+bool screenRect(const Matrix4& viewProj, const DrawItem& item, Vector4& rect) {
+    Vector3 corners[8];
+    boxCorners(item, corners);
+    Vector4 clip[8];
+    for (int i = 0; i < 8; ++i) {
+        clip[i] = viewProj * Vector4(corners[i], 1.0f);
+    }
+    Vector2 lo(1e30f), hi(-1e30f);
+    const auto add = [&](const Vector4& p) {
+        const Vector2 ndc = glm::clamp(Vector2(p) / p.w, Vector2(-1.0f), Vector2(1.0f));
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    };
+    // Distance inside the near plane (z >= -w), kept a hair away from w = 0.
+    const auto inside = [](const Vector4& p) { return std::min(p.z + p.w, p.w - 1e-5f); };
+    for (int a = 0; a < 8; ++a) {
+        const float da = inside(clip[a]);
+        if (da >= 0.0f) {
+            add(clip[a]);
+        }
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            const int b = a | bit;
+            if (b == a) {
+                continue;
+            }
+            const float db = inside(clip[b]);
+            if ((da < 0.0f) != (db < 0.0f)) {
+                add(glm::mix(clip[a], clip[b], da / (da - db)));
+            }
+        }
+    }
+    if (lo.x > hi.x || lo.y > hi.y || lo.x >= 1.0f || lo.y >= 1.0f || hi.x <= -1.0f ||
+        hi.y <= -1.0f) {
+        return false;
+    }
+    rect = Vector4(lo, hi);
+    return true;
+}
+
+// A box of pixels, x0 and y0 in, x1 and y1 out.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool overlaps(const PixelRect& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+    void unite(const PixelRect& o) {
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+};
+
+// Normalised device coordinates to the pixels of a w x h target, grown by `margin` pixels and
+// kept inside it.
+PixelRect toPixels(const Vector4& ndc, int w, int h, int margin) {
+    PixelRect r;
+    r.x0 = std::max(0, static_cast<int>(std::floor((ndc.x * 0.5f + 0.5f) * w)) - margin);
+    r.y0 = std::max(0, static_cast<int>(std::floor((ndc.y * 0.5f + 0.5f) * h)) - margin);
+    r.x1 = std::min(w, static_cast<int>(std::ceil((ndc.z * 0.5f + 0.5f) * w)) + margin);
+    r.y1 = std::min(h, static_cast<int>(std::ceil((ndc.w * 0.5f + 0.5f) * h)) + margin);
+    return r;
+}
+
+// A caster as the shadow map holds it.
+struct ShadowCaster {
+    const MeshRenderer* renderer = nullptr;
+    const gl::GpuMesh* mesh = nullptr;
+    Matrix4 model{1.0f};
+    PixelRect rect;  // what of the map it may cover
+};
+
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -160,11 +252,17 @@ struct SceneRenderer::Impl {
     const FrameLights* passLights = nullptr;
     bool passShadow = false;
     gl::DepthProgram depth;
+    gl::CopyProgram copy;  // the scene drawn smaller onto the window
     gl::GpuResources resources;
     gl::RenderTarget mainTarget;     // multisampled
     gl::RenderTarget resolveTarget;  // single-sample copy of it
+    gl::RenderTarget scaledTarget;   // the main view below full size, single-sample
     gl::RenderTarget mirrorTarget;
     gl::ShadowTarget shadowTarget;
+    bool software = false;  // the GL rasterizes on the CPU
+    // The shadow map as it stands: drawn with lightViewProj, holding these casters.
+    bool shadowKept = false;
+    std::vector<ShadowCaster> shadowCasters;
     GLuint whiteTexture = 0;  // what an untextured material samples
     gl::CubeTarget probeTarget;
     Matrix4 lightViewProj{1.0f};
@@ -189,6 +287,7 @@ struct SceneRenderer::Impl {
     void drawItems(const Frame& frame, const View& view, bool translucentPass);
     void drawItem(const DrawItem& item, const View& view);
     void shadowPass(const Frame& frame);
+    void drawShadowCasters(const std::vector<ShadowCaster>& casters, const PixelRect& region);
     void probePass(const Frame& frame);
     void mirrorPass(const Frame& frame, const DrawItem& mirror, const Camera& camera, int w, int h);
     void mainPass(const Frame& frame, const Camera& camera, int w, int h);
@@ -429,7 +528,7 @@ void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
 }
 
 void SceneRenderer::Impl::drawItems(const Frame& f, const View& view, bool translucentPass) {
-    const Frustum frustum(view.projection * view.view);
+    const Frustum frustum(view.scissor.z > 0.0f ? view.cull : view.projection * view.view);
     const auto visible = [&](const DrawItem& item) {
         return frustum.touches(item.center, item.radius);
     };
@@ -460,6 +559,8 @@ void SceneRenderer::Impl::shadowPass(const Frame& f) {
     shadowReady = false;
     const Light* key = f.lights.key;
     if (!options.shadows || key == nullptr || !key->shadows) {
+        shadowKept = false;
+        shadowCasters.clear();
         return;
     }
     const Vector3 d = glm::normalize(key->transform().forward());  // the way the light travels
@@ -479,7 +580,7 @@ void SceneRenderer::Impl::shadowPass(const Frame& f) {
     constexpr float kMargin = 0.05f;
     const Matrix4 lightProj =
         glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z - kMargin, hi.z + kMargin);
-    lightViewProj = lightProj * lightView;
+    const Matrix4 viewProj = lightProj * lightView;
     shadowBiasDepth = std::max(key->shadowBias, 0.0f) / (hi.z - lo.z + 2.0f * kMargin);
 
     const int longest = std::clamp(key->shadowResolution, 64, maxTextureSize);
@@ -490,27 +591,130 @@ void SceneRenderer::Impl::shadowPass(const Frame& f) {
     } else {
         w = std::clamp(static_cast<int>(std::ceil(longest * spanX / spanY)), 64, longest);
     }
+    // What the map holds stays only while the light, the box and the map are as they were.
+    const bool kept = shadowKept && shadowTarget.framebuffer != 0 && shadowTarget.width == w &&
+                      shadowTarget.height == h && viewProj == lightViewProj;
+    shadowKept = false;
     if (!shadowTarget.ensure(w, h)) {
+        shadowCasters.clear();
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget.framebuffer);
-    glViewport(0, 0, w, h);
-    setSurfaceState(false);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(depth.id);
-    program = nullptr;
-    glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    lightViewProj = viewProj;
+
+    // The casters now, each with the part of the map it may cover (a pixel more for the
+    // rasterizer's rounding).
+    std::vector<ShadowCaster> casters;
     const Frustum frustum(lightViewProj);
     for (const DrawItem& item : f.items) {
         if (!item.renderer->castShadows || item.translucent ||
             !frustum.touches(item.center, item.radius)) {
             continue;
         }
-        glUniformMatrix4fv(depth.model, 1, GL_FALSE, &item.model[0][0]);
-        glBindVertexArray(item.mesh->vao);
-        for (const SubMesh& range : item.mesh->ranges) {
+        Vector3 corners[8];
+        boxCorners(item, corners);
+        Vector4 rect(1e30f, 1e30f, -1e30f, -1e30f);
+        for (const Vector3& corner : corners) {
+            const Vector4 p = lightViewProj * Vector4(corner, 1.0f);
+            rect = Vector4(std::min(rect.x, p.x), std::min(rect.y, p.y), std::max(rect.z, p.x),
+                           std::max(rect.w, p.y));
+        }
+        ShadowCaster caster{item.renderer, item.mesh, item.model,
+                            toPixels(glm::clamp(rect, Vector4(-1.0f), Vector4(1.0f)), w, h, 1)};
+        if (!caster.rect.empty()) {
+            casters.push_back(caster);
+        }
+    }
+
+    // The parts to draw again: all of it, or where casters moved, came or went.
+    std::vector<PixelRect> dirty;
+    if (!kept) {
+        dirty.push_back({0, 0, w, h});
+    } else {
+        std::vector<bool> matched(shadowCasters.size(), false);
+        for (size_t i = 0; i < casters.size(); ++i) {
+            const ShadowCaster& now = casters[i];
+            bool same = false;
+            // The same order as last frame, mostly: look at the same place first.
+            for (size_t k = 0; k < shadowCasters.size() && !same; ++k) {
+                const size_t j = (i + k) % shadowCasters.size();
+                const ShadowCaster& was = shadowCasters[j];
+                if (!matched[j] && was.renderer == now.renderer && was.mesh == now.mesh) {
+                    matched[j] = true;
+                    same = was.model == now.model;
+                    if (!same) {
+                        dirty.push_back(was.rect);
+                    }
+                    break;
+                }
+            }
+            if (!same) {
+                dirty.push_back(now.rect);
+            }
+        }
+        for (size_t j = 0; j < shadowCasters.size(); ++j) {
+            if (!matched[j]) {
+                dirty.push_back(shadowCasters[j].rect);
+            }
+        }
+        // Overlapping parts as one; many scattered ones as their union.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < dirty.size() && !merged; ++a) {
+                for (size_t b = a + 1; b < dirty.size(); ++b) {
+                    if (dirty[a].overlaps(dirty[b])) {
+                        dirty[a].unite(dirty[b]);
+                        dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(b));
+                        merged = true;
+                        break;
+                    }
+                }
+            }
+        }
+        constexpr size_t kMaxRegions = 6;
+        if (dirty.size() > kMaxRegions) {
+            for (size_t i = 1; i < dirty.size(); ++i) {
+                dirty[0].unite(dirty[i]);
+            }
+            dirty.resize(1);
+        }
+    }
+
+    if (!dirty.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget.framebuffer);
+        glViewport(0, 0, w, h);
+        setSurfaceState(false);
+        glEnable(GL_SCISSOR_TEST);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth.id);
+        program = nullptr;
+        glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+        for (const PixelRect& region : dirty) {
+            if (!region.empty()) {
+                drawShadowCasters(casters, region);
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    shadowCasters = std::move(casters);
+    shadowKept = true;
+    shadowReady = true;
+    stats.shadowMap = true;
+}
+
+// Clears a part of the shadow map and draws the casters over it again.
+void SceneRenderer::Impl::drawShadowCasters(const std::vector<ShadowCaster>& casters,
+                                            const PixelRect& region) {
+    glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const ShadowCaster& caster : casters) {
+        if (!caster.rect.overlaps(region)) {
+            continue;
+        }
+        glUniformMatrix4fv(depth.model, 1, GL_FALSE, &caster.model[0][0]);
+        glBindVertexArray(caster.mesh->vao);
+        for (const SubMesh& range : caster.mesh->ranges) {
             if (range.indexCount == 0) {
                 continue;
             }
@@ -519,10 +723,8 @@ void SceneRenderer::Impl::shadowPass(const Frame& f) {
                                                          sizeof(std::uint32_t)));
             ++stats.drawCalls;
         }
+        ++stats.shadowCasterDraws;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    shadowReady = true;
-    stats.shadowMap = true;
 }
 
 void SceneRenderer::Impl::drawScene(const Frame& f, const View& view) {
@@ -532,6 +734,11 @@ void SceneRenderer::Impl::drawScene(const Frame& f, const View& view) {
     passView = &view;
     passLights = &f.lights;
     passShadow = shadowReady && f.lights.key != nullptr && f.lights.key->shadows;
+    if (view.scissor.z > 0.0f) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(view.scissor.x), static_cast<GLint>(view.scissor.y),
+                  static_cast<GLsizei>(view.scissor.z), static_cast<GLsizei>(view.scissor.w));
+    }
     bindPassTextures(view);
     drawItems(f, view, false);
     glEnable(GL_BLEND);
@@ -540,6 +747,7 @@ void SceneRenderer::Impl::drawScene(const Frame& f, const View& view) {
     drawItems(f, view, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::Impl::probePass(const Frame& f) {
@@ -553,9 +761,11 @@ void SceneRenderer::Impl::probePass(const Frame& f) {
     if (captureFace == 0) {
         // No capture under way: start one when it is due.
         const Vector3 at = probe.transform().position();
+        const long long since = frame - probeCapturedFrame;
+        const bool moved = glm::distance(at, probeCapturedAt) > 1e-3f;
         const bool due = !probeReady || size != probeCapturedSize ||
-                         glm::distance(at, probeCapturedAt) > 1e-3f ||
-                         frame - probeCapturedFrame >= std::max(1, probe.refreshInterval);
+                         (moved && since >= std::max(1, probe.movingRefreshInterval)) ||
+                         since >= std::max(1, probe.refreshInterval);
         if (!due) {
             return;
         }
@@ -632,7 +842,12 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
     projection = mirror::obliqueProjection(
         projection, mirror::cameraSpacePlane(view, plane, s.clipPlaneOffset));
 
-    const int th = std::clamp(s.textureSize, 16, std::min(4096, maxTextureSize));
+    // The picture is looked up at the main view's pixels: a scene drawn smaller needs it no
+    // larger than that either.
+    const float scale = renderScaleFor(options, software);
+    const int th =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(s.textureSize) * scale)), 16,
+                   std::min(4096, maxTextureSize));
     const float aspect =
         s.aspectRatio > 0.0f ? s.aspectRatio : static_cast<float>(w) / static_cast<float>(h);
     const int tw = std::clamp(static_cast<int>(std::lround(static_cast<float>(th) * aspect)), 16,
@@ -640,9 +855,39 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
     if (!mirrorTarget.ensure(tw, th, 0, true, true)) {
         return;
     }
+    // The picture is looked up where the mirror is on the screen: only that part is drawn
+    // (with room for the glossy smear along the view), and what lies outside it is left out.
+    Vector4 covered;
+    if (!screenRect(camera.projectionMatrix() * camera.worldToCameraMatrix(), item, covered)) {
+        return;
+    }
+    constexpr float kSmear = 0.07f;  // of the picture's height, more than the shader's spread
+    covered.y = std::max(-1.0f, covered.y - 2.0f * kSmear);
+    covered.w = std::min(1.0f, covered.w + 2.0f * kSmear);
+    const PixelRect part = toPixels(covered, tw, th, 2);
+    if (part.empty()) {
+        return;
+    }
     View v;
     v.view = view;
     v.projection = projection;
+    {
+        // Normalised coordinates of the part's pixels to -1..1: the view-projection of that
+        // part of the picture alone.
+        const float x0 = 2.0f * static_cast<float>(part.x0) / static_cast<float>(tw) - 1.0f;
+        const float x1 = 2.0f * static_cast<float>(part.x1) / static_cast<float>(tw) - 1.0f;
+        const float y0 = 2.0f * static_cast<float>(part.y0) / static_cast<float>(th) - 1.0f;
+        const float y1 = 2.0f * static_cast<float>(part.y1) / static_cast<float>(th) - 1.0f;
+        Matrix4 crop(1.0f);
+        crop[0][0] = 2.0f / (x1 - x0);
+        crop[1][1] = 2.0f / (y1 - y0);
+        crop[3][0] = -(x1 + x0) / (x1 - x0);
+        crop[3][1] = -(y1 + y0) / (y1 - y0);
+        v.cull = crop * projection * view;
+    }
+    v.scissor =
+        Vector4(static_cast<float>(part.x0), static_cast<float>(part.y0),
+                static_cast<float>(part.x1 - part.x0), static_cast<float>(part.y1 - part.y0));
     v.eye = mirror::reflectPoint(plane, eye);
     v.mask = s.reflectLayers;
     v.maxPointLights = std::max(0, s.maximumPerPixelLights);
@@ -654,20 +899,32 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
     glViewport(0, 0, tw, th);
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     drawScene(f, v);
     pictured = &item;
     ++stats.mirrors;
 }
 
 void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, int h) {
+    const PixelSize size = scaledSize(w, h, renderScaleFor(options, software));
+    const int sw = size.width, sh = size.height;
+    const bool scaled = sw != w || sh != h;
+    stats.sceneWidth = sw;
+    stats.sceneHeight = sh;
     const int samples = std::min(std::max(options.msaaSamples, 0), maxSamples);
     GLuint target = 0;
-    if (samples > 0 && mainTarget.ensure(w, h, samples, false, false)) {
+    if (samples > 0 && mainTarget.ensure(sw, sh, samples, false, false)) {
         target = mainTarget.framebuffer;
+    } else if (scaled && copy.id != 0 && scaledTarget.ensure(sw, sh, 0, false, true)) {
+        target = scaledTarget.framebuffer;
     }
+    const bool drawnSmaller = scaled && target != 0;
+    const int dw = drawnSmaller ? sw : w, dh = drawnSmaller ? sh : h;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, dw, dh);
     // The main view writes sRGB-encoded colour itself: the background goes in as it is given.
     const Vector4& bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -679,37 +936,89 @@ void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, 
     v.eye = camera.transform().position();
     v.mask = camera.cullingMask;
     v.reflections = options.reflections;
-    v.viewport = Vector4(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
+    v.viewport = Vector4(0.0f, 0.0f, static_cast<float>(dw), static_cast<float>(dh));
     const int before = stats.drawCalls;
     drawScene(f, v);
     stats.mainDrawCalls = stats.drawCalls - before;
-    if (target != 0) {
+    if (target == 0) {
+        return;
+    }
+    const gl::RenderTarget* source = &scaledTarget;
+    if (target == mainTarget.framebuffer) {
         // Resolve the samples into a single-sample copy of the same format, then copy that to
         // the window, whose format may differ (a multisampled blit needs equal formats).
-        if (resolveTarget.ensure(w, h, 0, false, true)) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, mainTarget.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.framebuffer);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveTarget.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!resolveTarget.ensure(dw, dh, 0, false, true)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mainTarget.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.framebuffer);
+        glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = &resolveTarget;
     }
+    if (drawnSmaller && copy.id != 0) {
+        // Stretched over the window by a textured triangle: a software GL draws that much
+        // faster than a scaling blit.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(copy.id);
+        program = nullptr;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source->color);
+        glBindVertexArray(0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, dw, dh, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                          drawnSmaller ? GL_LINEAR : GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The interface draws over a depth buffer as the scene would leave it: cleared.
+    glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void SceneRenderer::Impl::releaseTargets() {
     mainTarget.release();
     resolveTarget.release();
+    scaledTarget.release();
     mirrorTarget.release();
     shadowTarget.release();
     probeTarget.release();
     probeReady = false;
     captureFace = 0;
     shadowReady = false;
+    shadowKept = false;
+    shadowCasters.clear();
 }
 
 // ---- the renderer -----------------------------------------------------------------------
+
+bool isSoftwareRenderer(std::string_view glRenderer) {
+    for (const std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (glRenderer.find(name) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float renderScaleFor(const RenderOptions& options, bool software) {
+    const float scale = software ? options.softwareRenderScale : options.renderScale;
+    return std::isnan(scale) ? 1.0f : std::clamp(scale, 0.25f, 1.0f);
+}
+
+PixelSize scaledSize(int drawableWidth, int drawableHeight, float scale) {
+    const auto scaled = [&](int side) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+    };
+    return {scaled(std::max(drawableWidth, 1)), scaled(std::max(drawableHeight, 1))};
+}
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 
@@ -730,13 +1039,18 @@ bool SceneRenderer::init(const RenderOptions& options) {
     // A software rasterizer pays for every sample in time: multisampling doubles its frame.
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = rendererName != nullptr ? rendererName : "";
-    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-        name.find("SwiftShader") != std::string::npos) {
-        Log::info("renderer: " + name + " draws in software; no multisampling");
+    impl_->software = isSoftwareRenderer(name);
+    if (impl_->software) {
+        Log::info("renderer: " + name +
+                  " draws in software; no multisampling, the scene at render scale " +
+                  std::to_string(renderScaleFor(options, true)));
         impl_->maxSamples = 0;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
     impl_->maxTextureSize = std::max(impl_->maxTextureSize, 64);
+    if (!gl::buildCopyProgram(impl_->copy)) {
+        Log::error("renderer: no copy program; the scene is drawn at the window's full size");
+    }
     Bitmap white;
     white.width = white.height = 1;
     white.rgba = {255, 255, 255, 255};
@@ -834,6 +1148,10 @@ void SceneRenderer::shutdown() {
     if (r.depth.id != 0) {
         glDeleteProgram(r.depth.id);
         r.depth.id = 0;
+    }
+    if (r.copy.id != 0) {
+        glDeleteProgram(r.copy.id);
+        r.copy.id = 0;
     }
     r.ready = false;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The GLES 3.0 renderer of the 3D scene: draws the loaded scenes of the current runtime as the
 // main camera sees them. Per frame, in this order:
-//   1. the key light's shadow map (the first active directional light with shadows on)
+//   1. the key light's shadow map (the first active directional light with shadows on); kept
+//      from frame to frame, only the parts under a caster that moved, came or went drawn again
 //   2. the reflection probe's cube map, when it is due (ReflectionProbe)
-//   3. the nearest mirror surface's reflected picture (PlanarMirror.h; one a frame)
+//   3. the nearest mirror surface's reflected picture (PlanarMirror.h; one a frame), drawn only
+//      over the part of the picture the mirror covers on the screen
 //   4. the main view: opaque renderers front to back, then translucent ones back to front,
-//      lit in linear space by the ambient, the key and up to four point lights, tone-mapped
+//      lit in linear space by the ambient, the key and up to four point lights (summed at the
+//      vertices: a large face needs vertices a metre or so apart to show them), tone-mapped
 //      and sRGB-encoded, into a multisampled target resolved into the default framebuffer
-//      (drawn directly, without multisampling, on a software rasterizer)
+//      (drawn directly, without multisampling, on a software rasterizer); at a render scale
+//      below 1 into a smaller target stretched over the default framebuffer
 // Every pass leaves out the renderers outside its view.
 // Owned by the window backend; needs its GL ES 3.0 context current for every call. Headless
 // runs have no renderer at all.
@@ -17,6 +21,7 @@
 // writes on, culling on, blending off and the viewport over the whole drawable, for the
 // interface renderer that draws on top.
 #include <memory>
+#include <string_view>
 
 #include "platform/render/Bitmap.h"
 
@@ -27,14 +32,34 @@ struct RenderOptions {
     bool reflections = true;  // mirrors and the probe
     int msaaSamples = 4;      // 0 for none; lowered to what the GL offers
     float exposure = 1.0f;    // scales the light before tone mapping
+    // The 3D scene is drawn at this fraction of the drawable's width and height and stretched
+    // over it (filtered); the interface is drawn on top at the full size. 1: full size; used
+    // clamped to 0.25 to 1. A software rasterizer (isSoftwareRenderer) pays for every pixel it
+    // shades and uses `softwareRenderScale` instead.
+    float renderScale = 1.0f;
+    float softwareRenderScale = 0.67f;
 };
+
+// Whether a GL_RENDERER string names a rasterizer that runs on the CPU (llvmpipe, softpipe,
+// SwiftShader).
+bool isSoftwareRenderer(std::string_view glRenderer);
+// The render scale the options give on such a renderer or on a GPU, clamped to 0.25 to 1 (1
+// for a value that is not a number).
+float renderScaleFor(const RenderOptions& options, bool software);
+// The size the 3D scene is drawn at: the drawable's times the scale, rounded, at least 1 x 1.
+struct PixelSize {
+    int width = 1, height = 1;
+};
+PixelSize scaledSize(int drawableWidth, int drawableHeight, float scale);
 
 struct RenderStats {
     int drawCalls = 0;      // every pass
     int mainDrawCalls = 0;  // of the main view
     int mirrors = 0;        // mirror pictures drawn this frame
     bool probeCaptured = false;
-    bool shadowMap = false;
+    bool shadowMap = false;               // the passes had the key light's shadow map
+    int shadowCasterDraws = 0;            // casters drawn into it this frame (0: kept as it was)
+    int sceneWidth = 0, sceneHeight = 0;  // the main view's size in pixels (the render scale)
 };
 
 class SceneRenderer {

@@ -3,6 +3,8 @@
 // normals are unit length, and the pin's stripes are a sub-mesh of their own round the neck.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,20 +89,72 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& shape) { return shape.param.name; });
 
 TEST(PinMesh, TheStripesAreASubMeshRoundTheNeck) {
-    const std::shared_ptr<Mesh> pin = pinMesh();
-    ASSERT_EQ(pin->drawRanges().size(), 2u);
-    const SubMesh stripes = pin->drawRanges()[1];
-    ASSERT_GT(stripes.indexCount, 0u);
-    float low = 1.0f, high = 0.0f;
-    for (std::uint32_t i = 0; i < stripes.indexCount; ++i) {
-        const float y = pin->vertices[pin->indices[stripes.firstIndex + i]].y;
-        low = std::min(low, y);
-        high = std::max(high, y);
+    // The full pin and the coarse one of the neighbouring lanes (every third ring).
+    const std::shared_ptr<Mesh> full = pinMesh();
+    for (const std::shared_ptr<Mesh>& pin : {full, pinMesh(8, 3)}) {
+        SCOPED_TRACE(pin->indices.size());
+        ASSERT_EQ(pin->drawRanges().size(), 2u);
+        const SubMesh stripes = pin->drawRanges()[1];
+        ASSERT_GT(stripes.indexCount, 0u);
+        float low = 1.0f, high = 0.0f, top = 0.0f;
+        for (std::uint32_t i = 0; i < stripes.indexCount; ++i) {
+            const float y = pin->vertices[pin->indices[stripes.firstIndex + i]].y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        for (const Vector3& v : pin->vertices) {
+            top = std::max(top, v.y);
+        }
+        // Between 8.9 and 10.4 inches above the base, where the pin is at its narrowest.
+        EXPECT_GT(low, 8.9f * 0.0254f);
+        EXPECT_LT(high, 10.4f * 0.0254f);
+        EXPECT_NEAR(top, PinDimensions::height, 1e-5f);
+        EXPECT_EQ(pin->drawRanges()[0].indexCount + stripes.indexCount, pin->indices.size());
     }
-    // Between 8.9 and 10.4 inches above the base, where the pin is at its narrowest.
-    EXPECT_GT(low, 8.9f * 0.0254f);
-    EXPECT_LT(high, 10.4f * 0.0254f);
-    EXPECT_EQ(pin->drawRanges()[0].indexCount + stripes.indexCount, pin->indices.size());
+    EXPECT_LT(pinMesh(8, 3)->indices.size(), pinMesh(8)->indices.size() / 2);
+}
+
+// Box faces and floor rectangles are grids of cells no more than kMaxCellSize across (the
+// renderer lights at the vertices): every triangle is small, and together they cover the
+// surface once, with texture coordinates in metres along it.
+TEST(SceneMeshGrids, LargeFacesAreCoveredOnceBySmallCells) {
+    const struct {
+        const char* name;
+        std::function<void(Mesh&)> make;
+        float area;
+    } kCases[] = {
+        {"floor", [](Mesh& m) { appendFloorRect(m, -1.49f, -6.9f, -0.35f, 12.25f, 0.12f); },
+         1.14f * 19.15f},
+        {"box",
+         [](Mesh& m) {
+             appendBox(m, {0.5f, 0.01f, 11.6f}, {1, 2, 3});
+         },
+         2.0f * (1.0f * 0.02f + 0.02f * 23.2f + 23.2f * 1.0f)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Mesh m;
+        c.make(m);
+        ASSERT_TRUE(m.isValid());
+        float area = 0.0f, longest = 0.0f;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const Vector3 a = m.vertices[m.indices[i]];
+            const Vector3 b = m.vertices[m.indices[i + 1]];
+            const Vector3 d = m.vertices[m.indices[i + 2]];
+            area += 0.5f * glm::length(glm::cross(b - a, d - a));
+            longest =
+                std::max({longest, glm::distance(a, b), glm::distance(b, d), glm::distance(d, a)});
+        }
+        EXPECT_NEAR(area, c.area, c.area * 1e-4f);
+        EXPECT_LE(longest, kMaxCellSize * std::sqrt(2.0f) + 1e-4f);
+        EXPECT_GT(m.indices.size(), 2u * 3u * 19u);  // the long side is cut
+    }
+    Mesh floor;
+    appendFloorRect(floor, -1.49f, -6.9f, -0.35f, 12.25f, 0.12f);
+    for (size_t i = 0; i < floor.vertices.size(); ++i) {
+        EXPECT_NEAR(floor.uvs[i].x, floor.vertices[i].x + 1.49f, 1e-4f);
+        EXPECT_NEAR(floor.uvs[i].y, floor.vertices[i].z + 6.9f, 1e-4f);
+    }
 }
 
 TEST(MergedMeshes, SubMeshesStayGroupedWhenMeshesAreJoined) {

@@ -53,7 +53,8 @@ EGLDisplay openDisplay() {
 
 }  // namespace
 
-std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height, std::string& why) {
+std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height, std::string& why,
+                                                 bool asDrawable) {
     std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
     gl->egl_ = std::make_unique<Egl>();
     Egl& e = *gl->egl_;
@@ -75,6 +76,8 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height, std::str
                                        8,
                                        EGL_ALPHA_SIZE,
                                        8,
+                                       EGL_DEPTH_SIZE,
+                                       asDrawable ? 24 : 0,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -88,7 +91,8 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height, std::str
         why = "eglCreateContext failed for GL ES 3.0";
         return nullptr;
     }
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, asDrawable ? width : 1, EGL_HEIGHT,
+                                        asDrawable ? height : 1, EGL_NONE};
     e.surface = eglCreatePbufferSurface(e.display, config, surfaceAttributes);
     if (eglMakeCurrent(e.display, e.surface, e.surface, e.context) != EGL_TRUE) {
         why = "eglMakeCurrent failed";
@@ -96,6 +100,10 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height, std::str
     }
     gl->width_ = width;
     gl->height_ = height;
+    if (asDrawable) {
+        glViewport(0, 0, width, height);
+        return gl;
+    }
     glGenFramebuffers(1, &gl->framebuffer_);
     glGenRenderbuffers(1, &gl->colour_);
     glBindRenderbuffer(GL_RENDERBUFFER, gl->colour_);

@@ -1,0 +1,275 @@
+// The 3D renderer drawing small scenes into an offscreen GL ES 3.0 drawable, read back: the
+// render scale (which one a software or a hardware GL takes, and that a scene drawn smaller
+// still fills the picture with things where they were), and the shadow map kept between frames
+// (drawn again where a caster moved or went, left as it was when nothing moved).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneRenderer.h"
+#include "tests/platform/ui/OffscreenGl.h"
+
+namespace tenpin {
+namespace {
+
+// --- the render scale chosen ---
+
+TEST(RenderScale, ASoftwareGlTakesItsOwnScaleAndAGpuTheOther) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } kRenderers[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                      {"softpipe", true},
+                      {"Google SwiftShader", true},
+                      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                      {"Adreno (TM) 640", false},
+                      {"", false}};
+    RenderOptions options;
+    options.renderScale = 0.9f;
+    options.softwareRenderScale = 0.6f;
+    for (const auto& c : kRenderers) {
+        SCOPED_TRACE(c.renderer);
+        EXPECT_EQ(isSoftwareRenderer(c.renderer), c.software);
+        EXPECT_FLOAT_EQ(renderScaleFor(options, isSoftwareRenderer(c.renderer)),
+                        c.software ? 0.6f : 0.9f);
+    }
+}
+
+TEST(RenderScale, IsUsedClampedAndGivesWholePixels) {
+    const struct {
+        float scale;
+        float used;
+        int width, height;  // of a 540 x 960 drawable
+    } kCases[] = {
+        {1.0f, 1.0f, 540, 960}, {0.75f, 0.75f, 405, 720},
+        {0.5f, 0.5f, 270, 480}, {0.1f, 0.25f, 135, 240},
+        {3.0f, 1.0f, 540, 960}, {std::numeric_limits<float>::quiet_NaN(), 1.0f, 540, 960}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.scale);
+        RenderOptions options;
+        options.renderScale = c.scale;
+        const float used = renderScaleFor(options, false);
+        EXPECT_FLOAT_EQ(used, c.used);
+        const PixelSize size = scaledSize(540, 960, used);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+    const PixelSize tiny = scaledSize(1, 0, 0.25f);
+    EXPECT_EQ(tiny.width, 1);
+    EXPECT_EQ(tiny.height, 1);
+}
+
+// --- drawn scenes ---
+
+constexpr int kWidth = 96, kHeight = 128;
+
+// A square in the y = 0 plane (or a box's top), seen from both sides.
+std::shared_ptr<Mesh> square(float half) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "square";
+    mesh->vertices = {
+        {-half, 0.0f, -half}, {half, 0.0f, -half}, {half, 0.0f, half}, {-half, 0.0f, half}};
+    mesh->indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    mesh->normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    return mesh;
+}
+
+Material flat(const Vector4& color, const Vector3& emission = Vector3(0.0f)) {
+    Material m("flat");
+    m.setColor(color);
+    m.smoothness = 0.0f;
+    m.emission = emission;
+    return m;
+}
+
+// A camera 6 m above the origin looking straight down (+x to the right of the picture), an
+// ambient light and, when asked, a key light shining straight down with its shadow over the
+// middle of the ground.
+class SceneDrawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        gl = test::OffscreenGl::create(kWidth, kHeight, why, true);
+        if (!gl) {
+            GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << why;
+        }
+        Screen::setSize(kWidth, kHeight);
+        scene = &rt.createScene("drawn");
+        GameObject& cam = scene->createObject("Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition(Vector3(0.0f, 6.0f, 0.0f));
+        cam.transform().setEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+        camera = cam.addComponent<Camera>();
+        camera->backgroundColor = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+        camera->cullingMask = ~(1u << kHiddenLayer);
+        Light* ambient = scene->createObject("Ambient").addComponent<Light>();
+        ambient->type = LightType::Ambient;
+        ambient->color = ambient->groundColor = Vector4(0.1f, 0.1f, 0.1f, 1.0f);
+    }
+    void TearDown() override {
+        if (renderer) {
+            renderer->shutdown();
+        }
+        Screen::setSize(1080, 1920);
+    }
+
+    void start(const RenderOptions& options) {
+        renderer = std::make_unique<SceneRenderer>();
+        ASSERT_TRUE(renderer->init(options));
+    }
+
+    GameObject& object(const char* name, const Vector3& at, float half, const Material& m) {
+        GameObject& obj = scene->createObject(name);
+        obj.transform().setPosition(at);
+        auto* r = obj.addComponent<MeshRenderer>();
+        r->setMesh(square(half));
+        r->setMaterial(m);
+        return obj;
+    }
+
+    void addKeyLight() {
+        GameObject& obj = scene->createObject("Key");
+        keyObject = &obj;
+        obj.transform().setEulerAngles(Vector3(90.0f, 0.0f, 0.0f));  // shining down
+        Light* key = obj.addComponent<Light>();
+        key->type = LightType::Directional;
+        key->intensity = 1.0f;
+        key->shadows = true;
+        key->shadowCenter = Vector3(0.0f, 0.5f, 0.0f);
+        key->shadowHalfExtents = Vector3(3.0f, 1.0f, 3.0f);
+        key->shadowResolution = 256;
+        key->shadowStrength = 1.0f;
+        key->shadowSoftness = 0.0f;
+    }
+
+    Bitmap draw() {
+        renderer->render(kWidth, kHeight);
+        return readDrawable(kWidth, kHeight);
+    }
+
+    // The picture's brightness at a world point on the ground.
+    int brightnessAt(const Bitmap& image, const Vector3& world) const {
+        const Vector3 s = camera->worldToScreenPoint(world);
+        const int x = static_cast<int>(s.x);
+        const int y = kHeight - 1 - static_cast<int>(s.y);
+        const size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        return image.rgba[at] + image.rgba[at + 1] + image.rgba[at + 2];
+    }
+
+    static constexpr int kHiddenLayer = 5;
+    std::unique_ptr<test::OffscreenGl> gl;
+    Runtime rt;
+    Scene* scene = nullptr;
+    Camera* camera = nullptr;
+    GameObject* keyObject = nullptr;
+    std::unique_ptr<SceneRenderer> renderer;
+};
+
+// The centre of the bright pixels and how many there are.
+struct Blob {
+    double x = 0, y = 0;
+    int pixels = 0;
+};
+Blob brightBlob(const Bitmap& image) {
+    Blob b;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4;
+            if (image.rgba[at] > 128) {
+                b.x += x;
+                b.y += y;
+                ++b.pixels;
+            }
+        }
+    }
+    if (b.pixels > 0) {
+        b.x /= b.pixels;
+        b.y /= b.pixels;
+    }
+    return b;
+}
+
+TEST_F(SceneDrawing, ASceneDrawnSmallerFillsThePictureWithThingsWhereTheyWere) {
+    // A glowing red square off the centre, to the right and toward the picture's top.
+    object("Square", Vector3(1.0f, 0.0f, 1.2f), 0.5f,
+           flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)));
+    RenderOptions full;
+    full.renderScale = full.softwareRenderScale = 1.0f;
+    start(full);
+    const Blob reference = brightBlob(draw());
+    EXPECT_EQ(renderer->lastStats().sceneWidth, kWidth);
+    ASSERT_GT(reference.pixels, 50);
+    ASSERT_GT(reference.x, kWidth / 2);
+    ASSERT_LT(reference.y, kHeight / 2);
+
+    for (const float scale : {0.75f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        RenderOptions options = full;
+        options.renderScale = options.softwareRenderScale = scale;
+        renderer->setOptions(options);
+        const Blob blob = brightBlob(draw());
+        EXPECT_EQ(renderer->lastStats().sceneWidth, std::lround(kWidth * scale));
+        EXPECT_EQ(renderer->lastStats().sceneHeight, std::lround(kHeight * scale));
+        EXPECT_NEAR(blob.x, reference.x, 1.5);
+        EXPECT_NEAR(blob.y, reference.y, 1.5);
+        EXPECT_NEAR(blob.pixels, reference.pixels, reference.pixels * 0.2);
+    }
+}
+
+TEST_F(SceneDrawing, TheShadowMapIsDrawnAgainOnlyWhereACasterMovedOrWent) {
+    addKeyLight();
+    GameObject& ground = object("Ground", Vector3(0.0f), 2.5f, flat(Vector4(1.0f)));
+    ground.getComponent<MeshRenderer>()->castShadows = false;
+    // A caster the camera does not see: only its shadow shows.
+    GameObject& caster = object("Caster", Vector3(-1.0f, 1.0f, 0.0f), 0.4f, flat(Vector4(1.0f)));
+    caster.getComponent<MeshRenderer>()->layer = kHiddenLayer;
+    start({});
+    const Vector3 left(-1.0f, 0.0f, 0.0f), right(1.0f, 0.0f, 0.0f);
+
+    const Bitmap first = draw();
+    EXPECT_TRUE(renderer->lastStats().shadowMap);
+    EXPECT_GE(renderer->lastStats().shadowCasterDraws, 1);
+    EXPECT_LT(brightnessAt(first, left), brightnessAt(first, right) / 2);
+
+    // Nothing moved: the map is kept, the picture the same.
+    const Bitmap kept = draw();
+    EXPECT_EQ(renderer->lastStats().shadowCasterDraws, 0);
+    EXPECT_EQ(brightnessAt(kept, left), brightnessAt(first, left));
+    EXPECT_EQ(brightnessAt(kept, right), brightnessAt(first, right));
+
+    // Moved to the other side: the shadow follows and none stays behind.
+    caster.transform().setPosition(Vector3(1.0f, 1.0f, 0.0f));
+    const Bitmap moved = draw();
+    EXPECT_GE(renderer->lastStats().shadowCasterDraws, 1);
+    EXPECT_LT(brightnessAt(moved, right), brightnessAt(moved, left) / 2);
+    EXPECT_NEAR(brightnessAt(moved, left), brightnessAt(first, right), 3);
+
+    // No longer casting: its shadow goes.
+    caster.getComponent<MeshRenderer>()->castShadows = false;
+    const Bitmap gone = draw();
+    EXPECT_NEAR(brightnessAt(gone, right), brightnessAt(gone, left), 3);
+
+    // The light tilted toward +z: the whole map is drawn again, the shadow 0.36 m along +z.
+    caster.getComponent<MeshRenderer>()->castShadows = true;
+    draw();
+    keyObject->transform().setEulerAngles(Vector3(70.0f, 0.0f, 0.0f));
+    const Bitmap tilted = draw();
+    EXPECT_GE(renderer->lastStats().shadowCasterDraws, 1);
+    const Vector3 newShadowOnly(1.0f, 0.0f, 0.6f), oldShadowOnly(1.0f, 0.0f, -0.3f);
+    EXPECT_LT(brightnessAt(tilted, newShadowOnly), brightnessAt(tilted, oldShadowOnly) / 2);
+}
+
+}  // namespace
+}  // namespace tenpin
