@@ -166,8 +166,13 @@ void PlayControl::triggerBallReseter() {
                 pin->transform().translate(carry);
             }
         } else {
+            // Released as it rises. A fallen pin the sweep parked under the lane stays parked
+            // until the next fresh rack: released there, inside the lane's body, it would be
+            // pushed out underneath and fall for ever.
             for (size_t i = 0; i < std::min<size_t>(ballColumn.size(), 10); ++i) {
-                makeKinematic(ballColumn[i], false);  // released as it rises
+                if (!CleanerAnimation::isParked(*ballColumn[i])) {
+                    makeKinematic(ballColumn[i], false);
+                }
             }
         }
         return;

@@ -1,5 +1,7 @@
 #include "lane/CleanerAnimation.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -14,7 +16,6 @@ namespace {
 // The deck ends here: pins beyond lie in the pit.
 constexpr float kDeckEndZ = 12.25f;
 // Parked pins' local height, under the deck and out of sight.
-constexpr float kParkedY = -0.4f;
 
 float clamp01(float t) {
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -89,6 +90,12 @@ void CleanerAnimation::setClearnerKinematic(bool isKinematic) {
             body->setIsKinematic(isKinematic);
         }
     }
+}
+
+bool CleanerAnimation::isParked(const GameObject& pin) {
+    const auto* body = pin.getComponent<Rigidbody>();
+    return body != nullptr && body->isKinematic() &&
+           std::abs(pin.transform().localPosition().y - kParkedY) < 0.01f;
 }
 
 void CleanerAnimation::clearCheck() {

@@ -24,6 +24,10 @@ class CleanerAnimation : public Component {
     Vector3 endCleanPos{0.0f};
     // Pins the pin check found down and the sweep has not dealt with yet.
     static std::vector<GameObject*> cleanColum;
+    // The local height at which clearCheck parks a pin, held kinematic, under the lane.
+    static constexpr float kParkedY = -0.4f;
+    // Whether `pin` lies parked under the lane (kinematic at the parking height).
+    static bool isParked(const GameObject& pin);
 
     void start() override;
     void fixedUpdate() override;

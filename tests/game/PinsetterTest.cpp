@@ -1,5 +1,6 @@
 // The pinsetter's cycle on the real game scene, step by step: its pauses and trips in order,
-// the sweep between the halves, and a fresh rack set on the deck after a strike.
+// the sweep between the halves, a fresh rack set on the deck after a strike, and the standing
+// pins set back after a first ball while the fallen ones stay where the sweep left them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +110,80 @@ TEST(Pinsetter, StrikeCycleRunsItsPhasesInOrderAndSetsAFreshRack) {
         EXPECT_NEAR(p.x, marker->localPosition().x, 0.005f) << pin->name();
         EXPECT_NEAR(p.z, marker->localPosition().z, 0.005f) << pin->name();
         EXPECT_NEAR(p.y, scene::LaneValues::pinStandY, 0.004f) << pin->name();
+    }
+}
+
+TEST(Pinsetter, AfterAFirstBallTheStandingPinsAreSetBackAndParkedPinsStayParked) {
+    Log::setQuiet(true);
+    Runtime rt;
+    PhysicsWorld::install(rt);
+    Scene& scene = rt.createScene("Game");
+    scene::GameSceneObjects game = scene::buildGameScene(scene);
+    PlayControl& pc = *game.control;
+    rt.frame(0.02f);
+    PlayControl::playerInfo = {"You"};
+    pc.initGame(PlayControl::playerInfo);
+    PlayControl::isGameStarted = true;
+    pc.isResetingBall = false;
+    // Pins 1 to 6 down in the pit, 7 to 10 standing.
+    for (size_t i = 0; i < 6; ++i) {
+        Transform& t = game.lane.pins[i]->transform();
+        t.setPosition(Vector3(-1.2f + 0.1f * static_cast<float>(i), 0.0f, 13.0f));
+        t.setEulerAngles(Vector3(0.0f, 0.0f, 90.0f));
+    }
+    auto* ball = game.lane.ball->getComponent<Rigidbody>();
+    ball->setIsKinematic(true);
+    game.lane.ball->transform().setPosition(Vector3(-0.92f, 0.2f, 13.1f));
+    pc.isBallSport = true;
+
+    // Once the sweep is over, pins 1 to 3 lie parked under the lane, as the sweep's check
+    // leaves a fallen pin it found still on the deck (kickbacks and gutters can hold one).
+    std::vector<bool> everParked(game.lane.pins.size(), false);
+    bool swept = false;
+    int steps = 0;
+    while ((pc.isBallSport || pc.isResetingBall) && steps < 5000) {
+        const bool sweeping = pc.isCleanerWorking;
+        rt.frame(0.02f);
+        ++steps;
+        if (sweeping && !pc.isCleanerWorking && !swept) {
+            swept = true;
+            for (size_t i = 0; i < 3; ++i) {
+                GameObject& pin = *game.lane.pins[i];
+                pin.getComponent<Rigidbody>()->setIsKinematic(true);
+                pin.transform().setLocalPosition(Vector3(-0.9f + 0.1f * static_cast<float>(i),
+                                                         CleanerAnimation::kParkedY, 12.0f));
+            }
+        }
+        for (size_t i = 0; i < game.lane.pins.size(); ++i) {
+            everParked[i] = everParked[i] || CleanerAnimation::isParked(*game.lane.pins[i]);
+        }
+    }
+    ASSERT_TRUE(swept) << "the cycle swept the deck";
+    rt.runFrames(150);  // three seconds more: the set pins settle, nothing falls away
+    Log::setQuiet(false);
+    PlayControl::isGameStarted = false;
+    PlayControl::isOverReseting = false;
+
+    ASSERT_FALSE(pc.isResetingBall);
+    int parked = 0;
+    for (size_t i = 0; i < 6; ++i) {
+        const GameObject& pin = *game.lane.pins[i];
+        if (everParked[i]) {
+            ++parked;
+            EXPECT_TRUE(CleanerAnimation::isParked(pin))
+                << pin.name() << " left its place under the lane at y "
+                << pin.transform().position().y;
+        }
+        EXPECT_GT(pin.transform().position().y, -1.0f) << pin.name() << " fell out of the lane";
+    }
+    EXPECT_EQ(parked, 3);
+    for (size_t i = 6; i < 10; ++i) {
+        const GameObject& pin = *game.lane.pins[i];
+        EXPECT_FALSE(isPinDown(pin.transform())) << pin.name();
+        EXPECT_FALSE(pin.getComponent<Rigidbody>()->isKinematic())
+            << pin.name() << " is released to play";
+        EXPECT_NEAR(pin.transform().localPosition().y, scene::LaneValues::pinStandY, 0.004f)
+            << pin.name();
     }
 }
 
