@@ -28,6 +28,7 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 #include "tests/support/Frames.h"
+#include "tests/support/TempPrefs.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -39,12 +40,7 @@ using GAM = googleAdManager;
 class AdManagerOnDesktopSdk : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tenpin-ads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        store_ = std::make_unique<PreferenceStore>(folder_ / "prefs.json");
-        Prefs::use(store_.get());
+        prefs_ = std::make_unique<test::TempPrefs>("tenpin-ads");
         DataController::coins = 2000;
         GAM::resetClassState();
         PlayControl::isGameStarted = false;
@@ -64,10 +60,7 @@ class AdManagerOnDesktopSdk : public ::testing::Test {
         GAM::resetClassState();
         UICore::isShowingUI = false;
         Settings::reset();
-        Prefs::close();
-        store_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        prefs_.reset();
     }
 
     // Runs frames until `done` holds; false after ten seconds of wall-clock time.
@@ -89,8 +82,7 @@ class AdManagerOnDesktopSdk : public ::testing::Test {
     DesktopAds* sdk = nullptr;
 
   private:
-    std::filesystem::path folder_;
-    std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<test::TempPrefs> prefs_;
 };
 
 TEST_F(AdManagerOnDesktopSdk, AGameOverShowsTheInterstitialAndItsCloseBringsTheBanner) {

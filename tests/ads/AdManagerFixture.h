@@ -19,6 +19,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "tests/ads/FakeMobileAds.h"
+#include "tests/support/TempPrefs.h"
 #include "ui/UICore.h"
 
 namespace tenpin::test {
@@ -28,12 +29,7 @@ class AdManagerFixture : public ::testing::Test {
     AdManagerFixture() { ads = std::make_unique<FakeMobileAds>(rt.mainThreadQueue()); }
 
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tenpin-ads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        store = std::make_unique<PreferenceStore>(folder / "prefs.json");
-        Prefs::use(store.get());
+        prefs = std::make_unique<TempPrefs>("tenpin-ads");
         DataController::coins = 2000;
         googleAdManager::resetClassState();
         PlayControl::isGameStarted = false;
@@ -55,10 +51,7 @@ class AdManagerFixture : public ::testing::Test {
         googleAdManager::resetClassState();
         PlayControl::isGameStarted = false;
         UICore::isShowingUI = false;
-        Prefs::close();
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        prefs.reset();
     }
 
     void frame() { rt.frame(1.0f / 60.0f); }
@@ -67,13 +60,12 @@ class AdManagerFixture : public ::testing::Test {
     FakeBanner& banner() const { return *ads->banners.at(0); }
     FakeInterstitial& interstitial() const { return *ads->interstitials.back(); }
     FakeRewarded& rewarded() const { return *ads->rewardeds.at(0); }
-    int storedCoins() const { return store->getInt("Coins", -1); }
+    int storedCoins() const { return prefs->store().getInt("Coins", -1); }
 
     // Declared before the runtime so that the runtime (and the manager in it) goes first.
     std::unique_ptr<FakeMobileAds> ads;
     Runtime rt;
-    std::filesystem::path folder;
-    std::unique_ptr<PreferenceStore> store;
+    std::unique_ptr<TempPrefs> prefs;
     GameObject* root = nullptr;
     Text* coinLabel = nullptr;
     googleAdManager* manager = nullptr;

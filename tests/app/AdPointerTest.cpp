@@ -35,6 +35,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
 #include "tests/support/Frames.h"
+#include "tests/support/TempPrefs.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -46,12 +47,7 @@ using GAM = googleAdManager;
 class AdOwnsThePointer : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tenpin-adpointer-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        store_ = std::make_unique<PreferenceStore>(folder_ / "prefs.json");
-        Prefs::use(store_.get());
+        prefs_ = std::make_unique<test::TempPrefs>("tenpin-adpointer");
         GAM::resetClassState();
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdLoadDelay, "0"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdFillRate, "1"));
@@ -80,10 +76,7 @@ class AdOwnsThePointer : public ::testing::Test {
         UICore::UICanvas = nullptr;
         DataController::resetData();
         Settings::reset();
-        Prefs::close();
-        store_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        prefs_.reset();
     }
 
     // Frames (1/60 s) until `done` holds; false after ten seconds of wall-clock time. The SDK
@@ -118,8 +111,7 @@ class AdOwnsThePointer : public ::testing::Test {
     PlayControl* pc = nullptr;
 
   private:
-    std::filesystem::path folder_;
-    std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<test::TempPrefs> prefs_;
 };
 
 TEST_F(AdOwnsThePointer, ASwipeUnderAnInterstitialNeitherDragsNorThrowsAndAfterItsCloseItThrows) {

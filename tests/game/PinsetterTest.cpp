@@ -21,18 +21,35 @@ struct Phase {
     int steps;
 };
 
-TEST(Pinsetter, StrikeCycleRunsItsPhasesInOrderAndSetsAFreshRack) {
-    Log::setQuiet(true);
+// The game scene with a single game begun and the ball just thrown: the lane waits for the
+// test to lay out the pins and the ball.
+class Pinsetter : public ::testing::Test {
+  protected:
+    Pinsetter() : game(build(rt)), pc(*game.control) {
+        rt.frame(0.02f);
+        PlayControl::playerInfo = {"You"};
+        pc.initGame(PlayControl::playerInfo);
+        PlayControl::isGameStarted = true;
+        pc.isResetingBall = false;
+    }
+    ~Pinsetter() override {
+        Log::setQuiet(false);
+        PlayControl::isGameStarted = false;
+        PlayControl::isOverReseting = false;
+    }
+
+    static scene::GameSceneObjects build(Runtime& runtime) {
+        Log::setQuiet(true);
+        PhysicsWorld::install(runtime);
+        return scene::buildGameScene(runtime.createScene("Game"));
+    }
+
     Runtime rt;
-    PhysicsWorld::install(rt);
-    Scene& scene = rt.createScene("Game");
-    scene::GameSceneObjects game = scene::buildGameScene(scene);
-    PlayControl& pc = *game.control;
-    rt.frame(0.02f);
-    PlayControl::playerInfo = {"You"};
-    pc.initGame(PlayControl::playerInfo);
-    PlayControl::isGameStarted = true;
-    pc.isResetingBall = false;
+    scene::GameSceneObjects game;
+    PlayControl& pc;
+};
+
+TEST_F(Pinsetter, StrikeCycleRunsItsPhasesInOrderAndSetsAFreshRack) {
     // A strike: every pin in the pit, the ball at the end of the lane.
     for (size_t i = 0; i < game.lane.pins.size(); ++i) {
         Transform& t = game.lane.pins[i]->transform();
@@ -64,9 +81,6 @@ TEST(Pinsetter, StrikeCycleRunsItsPhasesInOrderAndSetsAFreshRack) {
         ++phases.back().steps;
         lastY = y;
     }
-    Log::setQuiet(false);
-    PlayControl::isGameStarted = false;
-    PlayControl::isOverReseting = false;
 
     // Trips, the sweep and the return in order; the pinsetter also halts on steps on which a
     // pin moves (its cycle only advances while the pins are still), so the short halts inside a
@@ -113,18 +127,7 @@ TEST(Pinsetter, StrikeCycleRunsItsPhasesInOrderAndSetsAFreshRack) {
     }
 }
 
-TEST(Pinsetter, AfterAFirstBallTheStandingPinsAreSetBackAndParkedPinsStayParked) {
-    Log::setQuiet(true);
-    Runtime rt;
-    PhysicsWorld::install(rt);
-    Scene& scene = rt.createScene("Game");
-    scene::GameSceneObjects game = scene::buildGameScene(scene);
-    PlayControl& pc = *game.control;
-    rt.frame(0.02f);
-    PlayControl::playerInfo = {"You"};
-    pc.initGame(PlayControl::playerInfo);
-    PlayControl::isGameStarted = true;
-    pc.isResetingBall = false;
+TEST_F(Pinsetter, AfterAFirstBallTheStandingPinsAreSetBackAndParkedPinsStayParked) {
     // Pins 1 to 6 down in the pit, 7 to 10 standing.
     for (size_t i = 0; i < 6; ++i) {
         Transform& t = game.lane.pins[i]->transform();
@@ -160,9 +163,6 @@ TEST(Pinsetter, AfterAFirstBallTheStandingPinsAreSetBackAndParkedPinsStayParked)
     }
     ASSERT_TRUE(swept) << "the cycle swept the deck";
     rt.runFrames(150);  // three seconds more: the set pins settle, nothing falls away
-    Log::setQuiet(false);
-    PlayControl::isGameStarted = false;
-    PlayControl::isOverReseting = false;
 
     ASSERT_FALSE(pc.isResetingBall);
     int parked = 0;

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "services/GameUtils.h"
+#include "tests/support/TempPrefs.h"
 #include "ui/UICore.h"
 
 namespace tenpin::test {
@@ -32,13 +33,6 @@ namespace tenpin::test {
 class MenuTest : public ::testing::Test {
   protected:
     MenuTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tenpin-menu-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            folder = pattern;
-        }
-        store = std::make_unique<PreferenceStore>(folder / "prefs.json");
-        Prefs::use(store.get());
         GameUtils::abandonNetProbe();
         PhysicsWorld::install(rt);
         Scene& scene = rt.createScene("Game");
@@ -60,10 +54,6 @@ class MenuTest : public ::testing::Test {
         DataController::needHelp = false;
         DataController::resetData();
         Settings::reset();
-        Prefs::close();
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     GameObject* ui(const std::string& path) const {
@@ -90,8 +80,8 @@ class MenuTest : public ::testing::Test {
         ASSERT_TRUE(b->click()) << "the button cannot be clicked now";
     }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path();
-    std::unique_ptr<PreferenceStore> store;
+    // Declared first: the store is active before the scene starts and is closed after it goes.
+    TempPrefs prefs{"tenpin-menu"};
     Runtime rt;
     scene::GameSceneObjects game;
     UICore* menu = nullptr;
