@@ -38,8 +38,16 @@ struct GpuTexture {
     long long lastUsed = 0;
 };
 
-// Uploads an image as an sRGB texture with mipmaps; returns the texture name.
-GLuint uploadImage(const Bitmap& image, bool repeat = true);
+// How textures are stored and filtered. `Accurate`: an sRGB format the GL decodes per texel,
+// trilinear filtering. `Cheap`, for a rasterizer that runs on the CPU and pays for every texel
+// it decodes: the sRGB bytes kept as they are (the shader decodes the filtered value) and the
+// nearest mipmap level filtered bilinearly, about a third of the sampling work.
+enum class TextureSampling { Accurate, Cheap };
+
+// Uploads an image with mipmaps, stored and filtered as `sampling` says; returns the texture
+// name.
+GLuint uploadImage(const Bitmap& image, bool repeat = true,
+                   TextureSampling sampling = TextureSampling::Accurate);
 
 class GpuResources {
   public:
@@ -57,6 +65,8 @@ class GpuResources {
     void collect(long long frame, long long frames);
     // Releases everything.
     void clear();
+    // How textures uploaded from now on are stored (Accurate at first).
+    void setSampling(TextureSampling sampling) { sampling_ = sampling; }
 
     size_t meshCount() const { return meshes_.size(); }
     size_t textureCount() const { return textures_.size(); }
@@ -65,6 +75,7 @@ class GpuResources {
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::string, GpuTexture> textures_;
     std::unordered_map<const Mesh*, bool> refused_;
+    TextureSampling sampling_ = TextureSampling::Accurate;
 };
 
 // A framebuffer with a colour target and a depth buffer.
