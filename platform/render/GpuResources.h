@@ -38,14 +38,15 @@ struct GpuTexture {
     long long lastUsed = 0;
 };
 
-// How textures are stored and filtered. `Accurate`: an sRGB format the GL decodes per texel,
-// trilinear filtering. `Cheap`, for a rasterizer that runs on the CPU and pays for every texel
-// it decodes: the sRGB bytes kept as they are (the shader decodes the filtered value) and the
-// nearest mipmap level filtered bilinearly, about a third of the sampling work.
+// How textures are stored. `Accurate`: an sRGB format, which the GL decodes texel by texel
+// before filtering. `Cheap`, for a rasterizer that runs on the CPU and pays for every texel it
+// decodes: the sRGB bytes kept in a linear format, the shader decoding the filtered value
+// (nearly the same colours; the filtering is done on encoded values). Both trilinear: the
+// nearest mipmap level alone saves little and shows a seam across the lane where the level
+// changes.
 enum class TextureSampling { Accurate, Cheap };
 
-// Uploads an image with mipmaps, stored and filtered as `sampling` says; returns the texture
-// name.
+// Uploads an image with mipmaps, stored as `sampling` says; returns the texture name.
 GLuint uploadImage(const Bitmap& image, bool repeat = true,
                    TextureSampling sampling = TextureSampling::Accurate);
 

@@ -1040,11 +1040,12 @@ bool SceneRenderer::init(const RenderOptions& options) {
     glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
     if (impl_->software) {
         // A software rasterizer pays for every sample and every texel in time: multisampling
-        // doubles its frame, and textures are filtered the cheap way.
-        Log::info("renderer: " + name +
-                  " draws in software; no multisampling, cheap texture filtering, the scene at "
-                  "render scale " +
-                  std::to_string(renderScaleFor(options, true)));
+        // doubles its frame, and textures are decoded the cheap way.
+        Log::info(
+            "renderer: " + name +
+            " draws in software; no multisampling, textures decoded by the shader, the scene at "
+            "render scale " +
+            std::to_string(renderScaleFor(options, true)));
         impl_->maxSamples = 0;
         impl_->resources.setSampling(gl::TextureSampling::Cheap);
     }
