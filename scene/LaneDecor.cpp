@@ -227,6 +227,9 @@ void buildProbe(Scene& scene, GameObject& surface) {
     // few frames' lag: one face a frame and six frames between captures keep it cheap.
     probe->movingRefreshInterval = 6;
     probe->facesPerFrame = 1;
+    // As for the mirror: the neighbouring lanes' faint glint on the ball is not worth their
+    // thousands of triangles in every face.
+    probe->cullingMask = ~(1u << D::neighbourLayer);
     auto* follow = obj.addComponent<ReflectionProbeFixed>();
     follow->probe = probe;
     follow->mirrorPlaneTransform = &surface.transform();

@@ -61,7 +61,9 @@ const char* kSurfaceFragment = R"(
 // Variants (defined before this text): TEXTURE (the material has a texture), SHADOW (the key
 // light's shadow map), MIRROR or PROBE (what a reflective surface shows), CLIP (what lies below
 // the clip plane is left out). Compile-time, not branches: a software GL runs both sides of
-// every branch.
+// every branch. SOFTWARE: a rasterizer on the CPU, which pays for every texture fetch: the
+// material's texture holds sRGB bytes in a linear format (decoded here), fewer shadow and
+// mirror taps.
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -107,11 +109,16 @@ float keyShadow(vec3 n) {
     // A slope-scaled bias: surfaces at a grazing angle to the light need more.
     float slope = clamp(1.0 - dot(n, uKeyDir), 0.0, 1.0);
     float ref = p.z - uShadowBias * (1.0 + 4.0 * slope);
+#ifdef SOFTWARE
+    // One filtered comparison (2 x 2 taps): a software GL pays for every tap.
+    return mix(1.0, texture(uShadowMap, vec3(p.xy, ref)), uShadowStrength);
+#else
     float lit = 0.0;
     for (int i = 0; i < 4; ++i) {
         lit += texture(uShadowMap, vec3(p.xy + kTaps[i] * uShadowTexel * uShadowSoftness, ref));
     }
     return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 #endif
 
@@ -137,6 +144,10 @@ void main() {
     vec3 glow = uEmission;
 #ifdef TEXTURE
     vec4 texel = texture(uTexture, vUv * uTextureScale);
+#ifdef SOFTWARE
+    // The sRGB curve as a cubic (within 0.3 % of the range), on the filtered value.
+    texel.rgb *= texel.rgb * (texel.rgb * 0.3053 + 0.6822) + 0.0125;
+#endif
     albedo *= texel;
     glow *= texel.rgb;
 #endif
@@ -169,9 +180,15 @@ void main() {
     // where the surface is rougher.
     vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
     float spread = (1.0 - smooth01) * 0.06 + 0.004;
+#ifdef SOFTWARE
+    // Two taps half as far out: nearly the same smear for two thirds of the fetches.
+    vec3 seen = 0.5 * texture(uMirrorTex, uv + vec2(0.0, 0.5 * spread)).rgb;
+    seen += 0.5 * texture(uMirrorTex, uv - vec2(0.0, 0.5 * spread)).rgb;
+#else
     vec3 seen = 0.5 * texture(uMirrorTex, uv).rgb;
     seen += 0.25 * texture(uMirrorTex, uv + vec2(0.0, spread)).rgb;
     seen += 0.25 * texture(uMirrorTex, uv - vec2(0.0, spread)).rgb;
+#endif
 #else
     vec3 seen = texture(uProbe, reflect(-v, n)).rgb * uProbeIntensity;
 #endif
@@ -221,7 +238,7 @@ void main() {
 
 }  // namespace
 
-bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant) {
+bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant, bool software) {
     std::string fragment = "#version 300 es\n";
     const struct {
         unsigned bit;
@@ -235,6 +252,9 @@ bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant) {
         if ((variant & d.bit) != 0) {
             fragment += std::string("#define ") + d.name + " 1\n";
         }
+    }
+    if (software) {
+        fragment += "#define SOFTWARE 1\n";
     }
     fragment += kSurfaceFragment;
     p.id = linkProgram(kSurfaceVertex, fragment.c_str(), "surface");

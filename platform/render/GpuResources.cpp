@@ -31,7 +31,8 @@ bool complete(const char* what) {
 
 }  // namespace
 
-GLuint uploadImage(const Bitmap& image, bool repeat) {
+GLuint uploadImage(const Bitmap& image, bool repeat, TextureSampling sampling) {
+    const bool cheap = sampling == TextureSampling::Cheap;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -44,8 +45,8 @@ GLuint uploadImage(const Bitmap& image, bool repeat) {
         std::memcpy(flipped.data() + row * static_cast<size_t>(image.height - 1 - y),
                     image.rgba.data() + row * static_cast<size_t>(y), row);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, cheap ? GL_RGBA8 : GL_SRGB8_ALPHA8, image.width, image.height, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // back to GL's default for the other renderers
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -146,7 +147,7 @@ GLuint GpuResources::texture(const Texture& texture, long long frame) {
     }
     const Bitmap image = loadTextureBitmap(texture);
     GpuTexture gpu;
-    gpu.id = uploadImage(image);
+    gpu.id = uploadImage(image, true, sampling_);
     gpu.width = image.width;
     gpu.height = image.height;
     gpu.lastUsed = frame;

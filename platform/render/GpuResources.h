@@ -38,8 +38,17 @@ struct GpuTexture {
     long long lastUsed = 0;
 };
 
-// Uploads an image as an sRGB texture with mipmaps; returns the texture name.
-GLuint uploadImage(const Bitmap& image, bool repeat = true);
+// How textures are stored. `Accurate`: an sRGB format, which the GL decodes texel by texel
+// before filtering. `Cheap`, for a rasterizer that runs on the CPU and pays for every texel it
+// decodes: the sRGB bytes kept in a linear format, the shader decoding the filtered value
+// (nearly the same colours; the filtering is done on encoded values). Both trilinear: the
+// nearest mipmap level alone saves little and shows a seam across the lane where the level
+// changes.
+enum class TextureSampling { Accurate, Cheap };
+
+// Uploads an image with mipmaps, stored as `sampling` says; returns the texture name.
+GLuint uploadImage(const Bitmap& image, bool repeat = true,
+                   TextureSampling sampling = TextureSampling::Accurate);
 
 class GpuResources {
   public:
@@ -57,6 +66,8 @@ class GpuResources {
     void collect(long long frame, long long frames);
     // Releases everything.
     void clear();
+    // How textures uploaded from now on are stored (Accurate at first).
+    void setSampling(TextureSampling sampling) { sampling_ = sampling; }
 
     size_t meshCount() const { return meshes_.size(); }
     size_t textureCount() const { return textures_.size(); }
@@ -65,6 +76,7 @@ class GpuResources {
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::string, GpuTexture> textures_;
     std::unordered_map<const Mesh*, bool> refused_;
+    TextureSampling sampling_ = TextureSampling::Accurate;
 };
 
 // A framebuffer with a colour target and a depth buffer.

@@ -263,7 +263,6 @@ struct SceneRenderer::Impl {
     // The shadow map as it stands: drawn with lightViewProj, holding these casters.
     bool shadowKept = false;
     std::vector<ShadowCaster> shadowCasters;
-    GLuint whiteTexture = 0;  // what an untextured material samples
     gl::CubeTarget probeTarget;
     Matrix4 lightViewProj{1.0f};
     float shadowBiasDepth = 0.0f;
@@ -410,7 +409,7 @@ void SceneRenderer::Impl::setSurfaceState(bool mirrored) {
 const gl::SurfaceProgram* SceneRenderer::Impl::use(unsigned variant) {
     gl::SurfaceProgram& p = programs[variant];
     if (p.id == 0) {
-        if (failed[variant] || !gl::buildSurfaceProgram(p, variant)) {
+        if (failed[variant] || !gl::buildSurfaceProgram(p, variant, software)) {
             failed[variant] = true;
             return nullptr;
         }
@@ -498,12 +497,10 @@ void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
             continue;
         }
         const Material& m = materials[std::min(i, materials.size() - 1)];
-        // Every surface samples a texture, white where the material has none: half the
-        // program variants (each costs the driver compile time and memory) for one texture
-        // fetch.
+        // A material without a texture samples none: a software GL pays for every fetch.
         const bool textured = m.mainTexture() != nullptr;
-        const unsigned variant =
-            common | gl::kTextureVariant | (m.reflectivity > 0.0f ? reflection : 0);
+        const unsigned variant = common | (textured ? gl::kTextureVariant : 0) |
+                                 (m.reflectivity > 0.0f ? reflection : 0);
         const gl::SurfaceProgram* p = use(variant);
         if (p == nullptr) {
             continue;
@@ -512,8 +509,9 @@ void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
         glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, &item.normalMatrix[0][0]);
         const Vector3 base = linear(m.color());
         glUniform4f(p->baseColor, base.r, base.g, base.b, std::clamp(m.color().a, 0.0f, 1.0f));
-        glBindTexture(GL_TEXTURE_2D,
-                      textured ? resources.texture(*m.mainTexture(), frame) : whiteTexture);
+        if (textured) {
+            glBindTexture(GL_TEXTURE_2D, resources.texture(*m.mainTexture(), frame));
+        }
         glUniform2fv(p->textureScale, 1, &m.textureScale.x);
         glUniform1f(p->smoothness, m.smoothness);
         glUniform1f(p->reflectivity, m.reflectivity);
@@ -1030,31 +1028,32 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(const RenderOptions& options) {
     impl_->options = options;
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = rendererName != nullptr ? rendererName : "";
+    impl_->software = isSoftwareRenderer(name);
     // The plain variant now, so that a shader that does not build shows at once.
-    if (!gl::buildSurfaceProgram(impl_->programs[0], 0) || !gl::buildDepthProgram(impl_->depth)) {
+    if (!gl::buildSurfaceProgram(impl_->programs[0], 0, impl_->software) ||
+        !gl::buildDepthProgram(impl_->depth)) {
         Log::error("renderer: no shaders; the 3D scene is not drawn");
         return false;
     }
     glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
-    // A software rasterizer pays for every sample in time: multisampling doubles its frame.
-    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = rendererName != nullptr ? rendererName : "";
-    impl_->software = isSoftwareRenderer(name);
     if (impl_->software) {
-        Log::info("renderer: " + name +
-                  " draws in software; no multisampling, the scene at render scale " +
-                  std::to_string(renderScaleFor(options, true)));
+        // A software rasterizer pays for every sample and every texel in time: multisampling
+        // doubles its frame, and textures are decoded the cheap way.
+        Log::info(
+            "renderer: " + name +
+            " draws in software; no multisampling, textures decoded by the shader, the scene at "
+            "render scale " +
+            std::to_string(renderScaleFor(options, true)));
         impl_->maxSamples = 0;
+        impl_->resources.setSampling(gl::TextureSampling::Cheap);
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
     impl_->maxTextureSize = std::max(impl_->maxTextureSize, 64);
     if (!gl::buildCopyProgram(impl_->copy)) {
         Log::error("renderer: no copy program; the scene is drawn at the window's full size");
     }
-    Bitmap white;
-    white.width = white.height = 1;
-    white.rgba = {255, 255, 255, 255};
-    impl_->whiteTexture = gl::uploadImage(white);
     impl_->ready = true;
     return true;
 }
@@ -1134,10 +1133,6 @@ void SceneRenderer::shutdown() {
     Impl& r = *impl_;
     r.resources.clear();
     r.releaseTargets();
-    if (r.whiteTexture != 0) {
-        glDeleteTextures(1, &r.whiteTexture);
-        r.whiteTexture = 0;
-    }
     for (gl::SurfaceProgram& p : r.programs) {
         if (p.id != 0) {
             glDeleteProgram(p.id);

@@ -37,7 +37,7 @@ struct RenderOptions {
     // clamped to 0.25 to 1. A software rasterizer (isSoftwareRenderer) pays for every pixel it
     // shades and uses `softwareRenderScale` instead.
     float renderScale = 1.0f;
-    float softwareRenderScale = 0.67f;
+    float softwareRenderScale = 0.5f;
 };
 
 // Whether a GL_RENDERER string names a rasterizer that runs on the CPU (llvmpipe, softpipe,

@@ -1,10 +1,12 @@
 // The 3D renderer drawing small scenes into an offscreen GL ES 3.0 drawable, read back: the
 // render scale (which one a software or a hardware GL takes, and that a scene drawn smaller
 // still fills the picture with things where they were), and the shadow map kept between frames
-// (drawn again where a caster moved or went, left as it was when nothing moved).
+// (drawn again where a caster moved or went, left as it was when nothing moved), and that a
+// texture shows its colours as a material of the same colour does, however it is stored.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/services/Resources.h"
 #include "tests/platform/ui/OffscreenGl.h"
 
 namespace tenpin {
@@ -159,6 +163,14 @@ class SceneDrawing : public ::testing::Test {
         return readDrawable(kWidth, kHeight);
     }
 
+    // The picture's pixel at a world point on the ground.
+    const std::uint8_t* pixelAt(const Bitmap& image, const Vector3& world) const {
+        const Vector3 s = camera->worldToScreenPoint(world);
+        const int x = static_cast<int>(s.x);
+        const int y = kHeight - 1 - static_cast<int>(s.y);
+        return &image.rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    }
+
     // The picture's brightness at a world point on the ground.
     int brightnessAt(const Bitmap& image, const Vector3& world) const {
         const Vector3 s = camera->worldToScreenPoint(world);
@@ -269,6 +281,53 @@ TEST_F(SceneDrawing, TheShadowMapIsDrawnAgainOnlyWhereACasterMovedOrWent) {
     EXPECT_GE(renderer->lastStats().shadowCasterDraws, 1);
     const Vector3 newShadowOnly(1.0f, 0.0f, 0.6f), oldShadowOnly(1.0f, 0.0f, -0.3f);
     EXPECT_LT(brightnessAt(tilted, newShadowOnly), brightnessAt(tilted, oldShadowOnly) / 2);
+}
+
+// A texture holds sRGB colours; however the renderer stores and filters it (a software GL
+// keeps the bytes and decodes in the shader), a surface showing it must look like one whose
+// material has that colour.
+TEST_F(SceneDrawing, ATextureShowsTheColoursAMaterialOfThoseColoursShows) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("tenpin-texture-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(folder);
+    Resources::setAssetsFolder(folder.string());
+    const struct {
+        const char* name;
+        std::uint8_t r, g, b;
+    } kColours[] = {{"Warm", 200, 120, 40}, {"Dark", 60, 30, 90}, {"Mid", 128, 128, 128}};
+    for (const auto& c : kColours) {
+        Bitmap image;
+        image.width = image.height = 8;
+        for (int i = 0; i < 64; ++i) {
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, 255});
+        }
+        ASSERT_TRUE(writePng((folder / (std::string(c.name) + ".png")).string(), image));
+    }
+    start({});
+    for (const auto& c : kColours) {
+        SCOPED_TRACE(c.name);
+        const Vector4 colour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+        // Lit by the ambient light and glowing: white times the texture on the left, the
+        // colour itself on the right.
+        Material textured = flat(Vector4(1.0f), Vector3(1.0f));
+        textured.setMainTexture(std::make_shared<Texture>(c.name, 8, 8));
+        GameObject& left = object("Textured", Vector3(-1.0f, 0.0f, 0.0f), 0.8f, textured);
+        GameObject& right =
+            object("Coloured", Vector3(1.0f, 0.0f, 0.0f), 0.8f, flat(colour, Vector3(colour)));
+        const Bitmap picture = draw();
+        const std::uint8_t* a = pixelAt(picture, Vector3(-1.0f, 0.0f, 0.0f));
+        const std::uint8_t* b = pixelAt(picture, Vector3(1.0f, 0.0f, 0.0f));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GT(b[k], 10);
+            EXPECT_NEAR(a[k], b[k], 3) << "channel " << k;
+        }
+        left.setActive(false);
+        right.setActive(false);
+    }
+    Resources::clearAssetsFolder();
+    fs::remove_all(folder);
 }
 
 }  // namespace
