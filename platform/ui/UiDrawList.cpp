@@ -48,7 +48,10 @@ void UiDrawList::build(const Runtime& runtime, int width, int height, const Scre
 }
 
 void UiDrawList::buildOnce(const Runtime& runtime, int width, int height, const ScreenRect& safe) {
+    built_.clear();
+    quads_.clear();
     vertices_.clear();
+    batches_.clear();
     glyphQuads_ = 0;
     for (Canvas* canvas : Canvas::roots(runtime)) {
         const CanvasPlacement place = canvas->fit(width, height, safe);
@@ -59,6 +62,7 @@ void UiDrawList::buildOnce(const Runtime& runtime, int width, int height, const 
         }
         drawTree(canvas->gameObject(), place, above);
     }
+    gather();
 }
 
 void UiDrawList::drawTree(GameObject& obj, const CanvasPlacement& place, float alpha) {
@@ -112,18 +116,20 @@ void UiDrawList::turnAbout(const GameObject& obj, const Vector2& pivot) {
 }
 
 void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                      float v1, const Vector4& color, float radius) {
-    const float hw = (x1 - x0) * 0.5f;
-    const float hh = (y1 - y0) * 0.5f;
-    const float r = std::min({radius, std::fabs(hw), std::fabs(hh)});
+                      float v1, const Vector4& color, UiShade shade, const Shape& shape) {
+    Built b{shade, 1e30f, 1e30f, -1e30f, -1e30f};
     auto at = [&](float x, float y, float u, float v) {
         float sx = x, sy = y;
         if (!turn_.identity) {
             sx = turn_.origin.x + turn_.cosA * x - turn_.sinA * y;
             sy = turn_.origin.y + turn_.sinA * x + turn_.cosA * y;
         }
-        vertices_.push_back({sx, sy, u, v, color, x - (x0 + hw), y - (y0 + hh), std::fabs(hw),
-                             std::fabs(hh), r, softness_});
+        b.x0 = std::min(b.x0, sx);
+        b.y0 = std::min(b.y0, sy);
+        b.x1 = std::max(b.x1, sx);
+        b.y1 = std::max(b.y1, sy);
+        built_.push_back({sx, sy, u, v, color, x - shape.centreX, y - shape.centreY,
+                          shape.halfWidth, shape.halfHeight, shape.radius, shape.softness});
     };
     // y0 is the bottom edge, drawn with the atlas rect's bottom row v1.
     at(x0, y0, u0, v1);
@@ -132,14 +138,147 @@ void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0
     at(x0, y0, u0, v1);
     at(x1, y1, u1, v0);
     at(x0, y1, u0, v0);
+    quads_.push_back(b);
 }
+
+namespace {
+
+bool wholePixels(float v) {
+    return v == std::floor(v);
+}
+
+}  // namespace
 
 void UiDrawList::solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius,
                        float softness) {
     const Vector2 uv = atlas_.solidUv();
-    softness_ = softness;
-    quad(x0, y0, x1, y1, uv.x, uv.y, uv.x, uv.y, color, radius);
-    softness_ = 0.0f;
+    Shape shape;
+    shape.centreX = (x0 + x1) * 0.5f;
+    shape.centreY = (y0 + y1) * 0.5f;
+    shape.halfWidth = std::fabs(x1 - x0) * 0.5f;
+    shape.halfHeight = std::fabs(y1 - y0) * 0.5f;
+    shape.radius = std::max(0.0f, std::min({radius, shape.halfWidth, shape.halfHeight}));
+    shape.softness = std::max(0.0f, softness);
+    const UiShade plain = color.w >= 1.0f ? UiShade::Opaque : UiShade::Flat;
+    auto piece = [&](float a0, float b0, float a1, float b1, UiShade shade) {
+        if (a1 > a0 && b1 > b0) {
+            quad(a0, b0, a1, b1, uv.x, uv.y, uv.x, uv.y, color, shade, shape);
+        }
+    };
+    if (shape.radius <= 0.0f && shape.softness <= 0.0f) {
+        piece(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), plain);
+        return;
+    }
+    // Cut only an upright rect on whole pixels: its pixels' centres then lie half a pixel or
+    // more inside each edge, and those farther from every rounded or fading edge than the
+    // radius (and the softness) are fully covered.
+    const float w = x1 - x0;
+    const float h = y1 - y0;
+    if (!turn_.identity || w <= 0.0f || h <= 0.0f || !wholePixels(x0) || !wholePixels(y0) ||
+        !wholePixels(x1) || !wholePixels(y1)) {
+        piece(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1),
+              UiShade::Shaped);
+        return;
+    }
+    if (shape.softness > 0.0f) {
+        // The fade runs along every edge: a ring of shaped pieces round a plain middle.
+        const float m = std::ceil(std::max(shape.radius, shape.softness));
+        if (2.0f * m >= w || 2.0f * m >= h) {
+            piece(x0, y0, x1, y1, UiShade::Shaped);
+            return;
+        }
+        piece(x0, y0, x1, y0 + m, UiShade::Shaped);
+        piece(x0, y1 - m, x1, y1, UiShade::Shaped);
+        piece(x0, y0 + m, x0 + m, y1 - m, UiShade::Shaped);
+        piece(x1 - m, y0 + m, x1, y1 - m, UiShade::Shaped);
+        piece(x0 + m, y0 + m, x1 - m, y1 - m, plain);
+        return;
+    }
+    // Only the corners are rounded: the squares that hold them are shaped, the cross between
+    // them is plain.
+    const float c = std::ceil(shape.radius);
+    const bool acrossFits = 2.0f * c < w;
+    const bool upFits = 2.0f * c < h;
+    if (acrossFits && upFits) {
+        piece(x0, y0, x0 + c, y0 + c, UiShade::Shaped);
+        piece(x1 - c, y0, x1, y0 + c, UiShade::Shaped);
+        piece(x0, y1 - c, x0 + c, y1, UiShade::Shaped);
+        piece(x1 - c, y1 - c, x1, y1, UiShade::Shaped);
+        piece(x0, y0 + c, x1, y1 - c, plain);
+        piece(x0 + c, y0, x1 - c, y0 + c, plain);
+        piece(x0 + c, y1 - c, x1 - c, y1, plain);
+    } else if (acrossFits) {
+        // A pill lying down: round ends, a plain middle.
+        piece(x0, y0, x0 + c, y1, UiShade::Shaped);
+        piece(x1 - c, y0, x1, y1, UiShade::Shaped);
+        piece(x0 + c, y0, x1 - c, y1, plain);
+    } else if (upFits) {
+        piece(x0, y0, x1, y0 + c, UiShade::Shaped);
+        piece(x0, y1 - c, x1, y1, UiShade::Shaped);
+        piece(x0, y0 + c, x1, y1 - c, plain);
+    } else {
+        piece(x0, y0, x1, y1, UiShade::Shaped);
+    }
+}
+
+void UiDrawList::gather() {
+    // A pending batch: its quads and the box round them.
+    struct Pending {
+        UiShade shade;
+        std::vector<int> quads;
+        float x0, y0, x1, y1;
+    };
+    const auto overlap = [](float ax0, float ay0, float ax1, float ay1, const Built& b) {
+        return ax0 < b.x1 && b.x0 < ax1 && ay0 < b.y1 && b.y0 < ay1;
+    };
+    // How far back a quad looks for its batch; past that it starts a new one.
+    constexpr int kLookBack = 8;
+    std::vector<Pending> pending;
+    for (int q = 0; q < static_cast<int>(quads_.size()); ++q) {
+        const Built& b = quads_[static_cast<std::size_t>(q)];
+        int target = -1;
+        const int last = static_cast<int>(pending.size()) - 1;
+        for (int i = last; i >= 0 && last - i < kLookBack; --i) {
+            const Pending& p = pending[static_cast<std::size_t>(i)];
+            if (p.shade == b.shade) {
+                target = i;
+                break;
+            }
+            // It may not move ahead of a quad it overlaps.
+            bool blocked = false;
+            if (overlap(p.x0, p.y0, p.x1, p.y1, b)) {
+                for (const int other : p.quads) {
+                    const Built& o = quads_[static_cast<std::size_t>(other)];
+                    if (overlap(o.x0, o.y0, o.x1, o.y1, b)) {
+                        blocked = true;
+                        break;
+                    }
+                }
+            }
+            if (blocked) {
+                break;
+            }
+        }
+        if (target < 0) {
+            pending.push_back({b.shade, {q}, b.x0, b.y0, b.x1, b.y1});
+            continue;
+        }
+        Pending& p = pending[static_cast<std::size_t>(target)];
+        p.quads.push_back(q);
+        p.x0 = std::min(p.x0, b.x0);
+        p.y0 = std::min(p.y0, b.y0);
+        p.x1 = std::max(p.x1, b.x1);
+        p.y1 = std::max(p.y1, b.y1);
+    }
+    vertices_.reserve(built_.size());
+    for (const Pending& p : pending) {
+        batches_.push_back(
+            {p.shade, static_cast<int>(vertices_.size()), static_cast<int>(p.quads.size()) * 6});
+        for (const int q : p.quads) {
+            const auto first = built_.begin() + static_cast<std::ptrdiff_t>(q) * 6;
+            vertices_.insert(vertices_.end(), first, first + 6);
+        }
+    }
 }
 
 void UiDrawList::drawImage(const Image& image, const CanvasRect& rect, const CanvasPlacement& place,
@@ -249,9 +388,15 @@ void UiDrawList::drawText(const Text& text, const CanvasRect& rect, const Canvas
                     if (e->width > 0 && e->height > 0) {
                         const float gx = std::round(pen) + static_cast<float>(e->left);
                         const float gy = baseline + static_cast<float>(e->top);
-                        quad(gx, gy - static_cast<float>(e->height),
-                             gx + static_cast<float>(e->width), gy, e->u0, e->v0, e->u1, e->v1,
-                             color);
+                        const float gw = static_cast<float>(e->width);
+                        const float gh = static_cast<float>(e->height);
+                        Shape box;
+                        box.centreX = gx + gw * 0.5f;
+                        box.centreY = gy - gh * 0.5f;
+                        box.halfWidth = gw * 0.5f;
+                        box.halfHeight = gh * 0.5f;
+                        quad(gx, gy - gh, gx + gw, gy, e->u0, e->v0, e->u1, e->v1, color,
+                             UiShade::Glyph, box);
                         ++glyphQuads_;
                     }
                 } else {

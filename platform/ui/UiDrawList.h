@@ -12,7 +12,15 @@
 // spinner turns) is drawn turned about its rect's pivot, with everything below it; layout and
 // hit tests stay axis-aligned. Without any font the texts are drawn with a built-in stroke font
 // (ASCII; a box for other characters).
+//
+// Each quad carries the shading it needs, so that a software rasteriser pays for rounded edges
+// and glyph lookups only where they are: a rounded or soft image is cut into its plain middle
+// and the edge pieces whose pixels the corner or the fade actually change. The quads are then
+// gathered into batches of one shading each: a quad joins an earlier batch of its kind only
+// when no quad it would jump ahead of overlaps it, so the picture is the one drawing them in
+// order gives.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -38,6 +46,21 @@ struct UiVertex {
     float softness;                       // pixels inside the edge over which it fades; 0: 1 px
 };
 
+// How a quad's pixels are shaded.
+enum class UiShade : std::uint8_t {
+    Opaque,  // its colour, alpha 1: written without blending
+    Flat,    // its colour, blended
+    Glyph,   // its colour times the atlas coverage, blended
+    Shaped,  // its colour times the rounded-corner or soft-edge coverage, blended
+};
+
+// A run of vertices drawn with one shading.
+struct UiBatch {
+    UiShade shade;
+    int first;  // vertex index
+    int count;  // vertices
+};
+
 class UiDrawList {
   public:
     // Borrows both; `fonts` may be nullptr or empty (the built-in font).
@@ -48,7 +71,9 @@ class UiDrawList {
     // up the atlas is cleared and the frame built again, once.
     void build(const Runtime& runtime, int width, int height, const ScreenRect& safe);
 
+    // The vertices in batch order, six per quad, and the batches that cover them in order.
     const std::vector<UiVertex>& vertices() const { return vertices_; }
+    const std::vector<UiBatch>& batches() const { return batches_; }
     // Quads drawn for glyphs in the last build (a text's spaces draw none).
     int glyphQuads() const { return glyphQuads_; }
 
@@ -63,12 +88,19 @@ class UiDrawList {
                   float alpha);
     void drawBuiltInGlyph(std::uint32_t cp, float penX, float baseline, float emPixels,
                           float advance, const Vector4& color);
+    // The rect a rounded or soft piece belongs to: its centre, half size, corner radius and
+    // softness, pixels.
+    struct Shape {
+        float centreX = 0, centreY = 0, halfWidth = 0, halfHeight = 0, radius = 0, softness = 0;
+    };
     // A quad from (x0, y0) to (x1, y1) with the atlas rect (u0, v0)-(u1, v1) at the top-left
-    // and bottom-right corners.
+    // and bottom-right corners, part of `shape`.
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-              const Vector4& color, float radius = 0.0f);
+              const Vector4& color, UiShade shade, const Shape& shape);
     void solid(float x0, float y0, float x1, float y1, const Vector4& color, float radius = 0.0f,
                float softness = 0.0f);
+    // Puts the quads into batches (see above).
+    void gather();
 
     // The turn of the branch being drawn: screen points are mapped by p' = origin + turn * p.
     struct Turn {
@@ -77,11 +109,18 @@ class UiDrawList {
         bool identity = true;
     };
     Turn turn_;
-    float softness_ = 0.0f;  // of the quads being emitted
+    // A quad as built: its shading and its pixel bounds.
+    struct Built {
+        UiShade shade;
+        float x0, y0, x1, y1;
+    };
 
     GlyphAtlas& atlas_;
     const FontLibrary* fonts_;
+    std::vector<UiVertex> built_;  // in drawing order
+    std::vector<Built> quads_;
     std::vector<UiVertex> vertices_;
+    std::vector<UiBatch> batches_;
     int glyphQuads_ = 0;
 };
 

@@ -36,28 +36,47 @@ void main() {
 }
 )";
 
-// The atlas holds coverage in its red channel; rounded corners fade over one pixel, or over the
-// shape's softness (its w) inside the edge.
-constexpr const char* kFragmentShader = R"(#version 300 es
+// One program per shading (UiShade); each reads only what it needs, as a software rasteriser
+// pays per pixel for every lookup and every varying.
+constexpr const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
+// The atlas holds coverage in its red channel.
+constexpr const char* kGlyphFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uAtlas;
 in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+// Rounded corners fade over one pixel, or over the shape's softness (its w) inside the edge.
+constexpr const char* kShapedFragment = R"(#version 300 es
+precision mediump float;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 out vec4 oColor;
 void main() {
-    float coverage = texture(uAtlas, vUv).r;
     float radius = vShape.z;
-    if (radius > 0.0 || vShape.w > 0.0) {
-        vec2 q = abs(vLocal) - vShape.xy + vec2(radius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        coverage *= vShape.w > 0.0 ? smoothstep(0.0, 1.0, clamp(-d / vShape.w, 0.0, 1.0))
-                                   : clamp(0.5 - d, 0.0, 1.0);
-    }
+    vec2 q = abs(vLocal) - vShape.xy + vec2(radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float coverage = vShape.w > 0.0 ? smoothstep(0.0, 1.0, clamp(-d / vShape.w, 0.0, 1.0))
+                                    : clamp(0.5 - d, 0.0, 1.0);
     oColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
+
+constexpr int kShadeCount = 4;
 
 // The state draw() changes, read before and written back after.
 struct SavedState {
@@ -119,17 +138,21 @@ struct SavedState {
 }  // namespace
 
 struct UiRenderer::Impl {
-    GLuint program = 0;
+    // Indexed by UiShade.
+    struct Program {
+        GLuint id = 0;
+        GLint viewportUniform = -1;
+    };
+    Program programs[kShadeCount];
     GLuint vertexArray = 0;
     GLuint buffer = 0;
     GLuint atlasTexture = 0;
-    GLint viewportUniform = -1;
-    GLint atlasUniform = -1;
     GlyphAtlas atlas;
     const FontLibrary* fonts = nullptr;  // borrowed from the runtime that owns it
     const Runtime* fontsOwner = nullptr;
     int vertexCount = 0;
     int glyphQuads = 0;
+    int drawCalls = 0;
     bool ready = false;
 
     bool makeProgram();
@@ -139,12 +162,27 @@ struct UiRenderer::Impl {
 };
 
 bool UiRenderer::Impl::makeProgram() {
-    program = gl::linkProgram(kVertexShader, kFragmentShader, "UI");
-    if (program == 0) {
-        return false;
+    const struct {
+        UiShade shade;
+        const char* fragment;
+        const char* name;
+    } kSources[] = {{UiShade::Opaque, kPlainFragment, "UI opaque"},
+                    {UiShade::Flat, kPlainFragment, "UI flat"},
+                    {UiShade::Glyph, kGlyphFragment, "UI glyph"},
+                    {UiShade::Shaped, kShapedFragment, "UI shaped"}};
+    for (const auto& source : kSources) {
+        Program& p = programs[static_cast<int>(source.shade)];
+        p.id = gl::linkProgram(kVertexShader, source.fragment, source.name);
+        if (p.id == 0) {
+            return false;
+        }
+        p.viewportUniform = glGetUniformLocation(p.id, "uViewport");
+        const GLint atlasUniform = glGetUniformLocation(p.id, "uAtlas");
+        if (atlasUniform >= 0) {
+            glUseProgram(p.id);
+            glUniform1i(atlasUniform, 0);
+        }
     }
-    viewportUniform = glGetUniformLocation(program, "uViewport");
-    atlasUniform = glGetUniformLocation(program, "uAtlas");
     return true;
 }
 
@@ -206,8 +244,11 @@ void UiRenderer::Impl::uploadAtlas() {
 }
 
 void UiRenderer::Impl::release() {
-    if (program != 0) {
-        glDeleteProgram(program);
+    for (Program& p : programs) {
+        if (p.id != 0) {
+            glDeleteProgram(p.id);
+        }
+        p = Program{};
     }
     if (buffer != 0) {
         glDeleteBuffers(1, &buffer);
@@ -218,7 +259,7 @@ void UiRenderer::Impl::release() {
     if (atlasTexture != 0) {
         glDeleteTextures(1, &atlasTexture);
     }
-    program = buffer = vertexArray = atlasTexture = 0;
+    buffer = vertexArray = atlasTexture = 0;
     ready = false;
 }
 
@@ -248,7 +289,7 @@ bool UiRenderer::init() {
 }
 
 void UiRenderer::shutdown() {
-    if (impl_->program != 0 || impl_->buffer != 0 || impl_->atlasTexture != 0) {
+    if (impl_->programs[0].id != 0 || impl_->buffer != 0 || impl_->atlasTexture != 0) {
         impl_->release();
     }
 }
@@ -261,10 +302,15 @@ int UiRenderer::lastGlyphQuads() const {
     return impl_->glyphQuads;
 }
 
+int UiRenderer::lastDrawCalls() const {
+    return impl_->drawCalls;
+}
+
 void UiRenderer::draw(int drawableWidth, int drawableHeight) {
     Runtime* runtime = Runtime::current();
     impl_->vertexCount = 0;
     impl_->glyphQuads = 0;
+    impl_->drawCalls = 0;
     if (!impl_->ready || runtime == nullptr || drawableWidth < 1 || drawableHeight < 1) {
         return;
     }
@@ -301,10 +347,6 @@ void UiRenderer::draw(int drawableWidth, int drawableHeight) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
 
-    glUseProgram(impl_->program);
-    glUniform2f(impl_->viewportUniform, static_cast<float>(drawableWidth),
-                static_cast<float>(drawableHeight));
-    glUniform1i(impl_->atlasUniform, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, impl_->atlasTexture);
     glBindSampler(0, 0);
@@ -315,7 +357,34 @@ void UiRenderer::draw(int drawableWidth, int drawableHeight) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, impl_->vertexCount);
+    bool viewportSet[kShadeCount] = {};
+    int current = -1;
+    bool blending = true;
+    for (const UiBatch& batch : list.batches()) {
+        const int shade = static_cast<int>(batch.shade);
+        if (shade != current) {
+            const Impl::Program& p = impl_->programs[shade];
+            glUseProgram(p.id);
+            if (!viewportSet[shade]) {
+                glUniform2f(p.viewportUniform, static_cast<float>(drawableWidth),
+                            static_cast<float>(drawableHeight));
+                viewportSet[shade] = true;
+            }
+            current = shade;
+        }
+        // Opaque quads replace what is under them, as blending them would.
+        const bool blend = batch.shade != UiShade::Opaque;
+        if (blend != blending) {
+            if (blend) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            blending = blend;
+        }
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        ++impl_->drawCalls;
+    }
     saved.restore();
 }
 

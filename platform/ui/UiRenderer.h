@@ -13,9 +13,10 @@
 // logged with its path and the built-in fallback draws the text.
 //
 // GL state: draw() sets blending on (straight alpha: SRC_ALPHA, ONE_MINUS_SRC_ALPHA; alpha
-// ONE, ONE_MINUS_SRC_ALPHA), depth test, depth writes, culling, scissor and stencil off, the
-// viewport to the drawable, and binds its own program, vertex array, buffer, texture on unit 0
-// and sampler 0. Before returning it puts every one of these back as it found it; the
+// ONE, ONE_MINUS_SRC_ALPHA; off for the batches of opaque quads, which it would not change),
+// depth test, depth writes, culling, scissor and stencil off, the viewport to the drawable, and
+// binds its own programs (one per shading), vertex array, buffer, texture on unit 0 and
+// sampler 0. Before returning it puts every one of these back as it found it; the
 // framebuffer binding is never changed.
 #include <memory>
 
@@ -39,9 +40,11 @@ class UiRenderer {
     // destructor when still needed, so destroy the renderer before its context.
     void shutdown();
 
-    // Triangles drawn by the last draw(), and how many of their quads were glyphs.
+    // Vertices drawn by the last draw(), how many of their quads were glyphs, and in how many
+    // draw calls (one per batch of UiDrawList).
     int lastVertexCount() const;
     int lastGlyphQuads() const;
+    int lastDrawCalls() const;
 
   private:
     struct Impl;

@@ -2,11 +2,15 @@
 // coloured image, its fill amount and its canvas group's alpha land on the pixels the layout
 // gives; text glyphs (Latin, Chinese, and the built-in fallback when no font is found) land in
 // their line box with the alignment asked; the safe area moves the canvas; the GL state is put
-// back. Skipped, with the reason, where no GL context can be made.
+// back; rounded and soft images match the coverage rule pixel for pixel however they are cut
+// into pieces, and batching the quads by shading keeps the picture of drawing them in order.
+// Skipped, with the reason, where no GL context can be made.
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -296,6 +300,128 @@ TEST_F(UiRender, LaterObjectsCoverEarlierOnesAndInactiveOnesAreNotDrawn) {
     EXPECT_GT(px.at(150, 100).b, 200);
     EXPECT_LT(px.at(150, 100).r, 30);
     EXPECT_EQ(px.at(100, 600).r, 0);
+}
+
+// A rounded or soft image in drawable pixels (the canvas is at half scale).
+struct ShapeCase {
+    const char* name;
+    int x, y, width, height;  // drawable pixels
+    float radius, softness;   // drawable pixels
+    Vector4 color;
+};
+
+// The coverage rule of a rounded, soft rect at the pixel centre (px, py): a signed distance to
+// the rounded outline, faded over one pixel, or over the softness inside the edge.
+float coverageAt(const ShapeCase& c, float px, float py) {
+    const float hw = static_cast<float>(c.width) * 0.5f;
+    const float hh = static_cast<float>(c.height) * 0.5f;
+    const float r = std::min({c.radius, hw, hh});
+    const float qx = std::fabs(px - (static_cast<float>(c.x) + hw)) - hw + r;
+    const float qy = std::fabs(py - (static_cast<float>(c.y) + hh)) - hh + r;
+    const float d =
+        std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    if (c.softness > 0.0f) {
+        const float t = std::clamp(-d / c.softness, 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    }
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShapeCoverage : public UiRender, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeCoverage, EveryPixelHasTheCoverageOfTheRoundedOrSoftOutline) {
+    const ShapeCase& c = GetParam();
+    Image& shape = image(at("shape", static_cast<float>(c.x * 2), static_cast<float>(c.y * 2),
+                            static_cast<float>(c.width * 2), static_cast<float>(c.height * 2)),
+                         c.color);
+    shape.setCornerRadius(c.radius * 2.0f);
+    shape.setSoftness(c.softness * 2.0f);
+    const Pixels px = render();
+    // Over black: each channel is its colour times alpha times coverage. The box round the
+    // rect holds every pixel it may touch and a border that must stay black.
+    int worst = 0, worstX = 0, worstY = 0;
+    for (int y = c.y - 3; y < c.y + c.height + 3; ++y) {
+        for (int x = c.x - 3; x < c.x + c.width + 3; ++x) {
+            const float a = c.color.w * coverageAt(c, static_cast<float>(x) + 0.5f,
+                                                   static_cast<float>(y) + 0.5f);
+            const Rgba got = px.at(x, y);
+            const int channels[3] = {got.r, got.g, got.b};
+            for (int k = 0; k < 3; ++k) {
+                const int want = static_cast<int>(std::lround(c.color[k] * a * 255.0f));
+                const int off = std::abs(channels[k] - want);
+                if (off > worst) {
+                    worst = off;
+                    worstX = x;
+                    worstY = y;
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, 3) << "worst at " << worstX << "," << worstY;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, ShapeCoverage,
+    ::testing::Values(
+        ShapeCase{"corners", 20, 30, 100, 60, 12, 0, {1.0f, 0.5f, 0.25f, 1.0f}},
+        ShapeCase{"translucentHalfPixelRadius", 20, 30, 100, 60, 8.5f, 0, {0.2f, 1, 0.6f, 0.6f}},
+        ShapeCase{"pillLying", 20, 30, 120, 30, 15, 0, {1, 1, 1, 1}},
+        ShapeCase{"pillStanding", 20, 30, 30, 120, 40, 0, {1, 1, 1, 0.8f}},
+        ShapeCase{"circle", 20, 30, 40, 40, 20, 0, {1, 1, 1, 1}},
+        ShapeCase{"glow", 20, 30, 80, 80, 40, 40, {1, 1, 1, 1}},
+        ShapeCase{"softPanel", 20, 30, 120, 80, 10, 6, {0.3f, 0.6f, 1, 0.9f}},
+        ShapeCase{"softSquareCorners", 20, 30, 100, 50, 0, 8, {1, 1, 1, 1}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(UiRender, BatchingByShadingKeepsTheOrderWhereQuadsOverlap) {
+    // Drawable pixels: a translucent red square, an opaque rounded blue one over its middle, a
+    // translucent green bar over the blue one's middle but clear of its corners, and a red
+    // square far away that would join the first one's batch.
+    image(at("red", 40, 40, 400, 400), {1, 0, 0, 0.5f});
+    image(at("blue", 120, 120, 240, 240), {0, 0, 1, 1}).setCornerRadius(40);
+    image(at("green", 180, 200, 120, 80), {0, 1, 0, 0.5f});
+    image(at("far", 600, 1200, 200, 200), {1, 0, 0, 0.5f});
+    // A label whose right half an opaque image covers, and a translucent one over that.
+    GameObject& label = at("label", 100, 800, 800, 200);
+    text(label, "XXXXXXXX", 120, HorizontalAlignment::Center).setColor({1, 1, 1, 1});
+    image(at("cover", 500, 780, 420, 240), {0, 0, 0, 1});
+    image(at("veil", 700, 780, 220, 240), {0, 0, 1, 0.5f});
+    const Pixels px = render();
+    const Rgba redOnly = px.at(30, 30);
+    EXPECT_NEAR(redOnly.r, 128, 3);
+    const Rgba blue = px.at(70, 110);
+    EXPECT_LT(blue.r, 3) << "the opaque square covers the red";
+    EXPECT_GT(blue.b, 250);
+    const Rgba greenOverBlue = px.at(120, 120);
+    EXPECT_LT(greenOverBlue.r, 3);
+    EXPECT_NEAR(greenOverBlue.g, 128, 3);
+    EXPECT_NEAR(greenOverBlue.b, 128, 3);
+    const Rgba far = px.at(350, 650);
+    EXPECT_NEAR(far.r, 128, 3);
+    // The label's ink shows on its left, not under the cover; the veil tints the cover.
+    EXPECT_GT(inkIn(px, 50, 400, 250, 500).count, 100);
+    EXPECT_EQ(inkIn(px, 251, 391, 460, 509).count, 0);
+    const Rgba veiled = px.at(400, 450);
+    EXPECT_LT(veiled.r, 3);
+    EXPECT_NEAR(veiled.b, 128, 3);
+}
+
+TEST_F(UiRender, RepeatedCellsShareTheirBatchesWhereNothingOverlaps) {
+    // Twelve score cells, each a rounded opaque box holding a translucent one with a digit:
+    // four shadings, so four draws however many cells there are.
+    for (int i = 0; i < 12; ++i) {
+        GameObject& cell = at("cell", static_cast<float>(20 + i * 86), 1500, 80, 140);
+        image(cell, {0.1f, 0.2f, 0.4f, 1}).setCornerRadius(10);
+        GameObject& box = at("box", 10, 70, 60, 60, &cell);
+        image(box, {0.2f, 0.3f, 0.5f, 0.8f});
+        text(box, std::to_string(i % 10), 50, HorizontalAlignment::Center).setColor({1, 1, 1, 1});
+    }
+    render();
+    EXPECT_EQ(renderer->lastDrawCalls(), 4);
 }
 
 TEST_F(UiRender, TheGlStateIsPutBackAsItWas) {
