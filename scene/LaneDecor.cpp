@@ -266,32 +266,64 @@ struct NeighbourMeshes {
     std::shared_ptr<Mesh> markings = newMesh("NeighbourMarkings");
 };
 
+// The cells a face needs whose nearest point lies `sideways` metres to the side of our lane's
+// centre line: the point lights are summed at the vertices, so a face they reach is a grid,
+// and one beyond their reach is a single cell (the same picture for a fraction of the
+// vertices).
+float cellsAt(float sideways) {
+    return sideways > D::fillRange ? kWholeFaces : kMaxCellSize;
+}
+
+// A box across the hall from x0 to x1 (half extents y and z, centre y and z given), cut where
+// the point lights' reach ends, so only the part they reach is a grid.
+void appendAcrossHall(Mesh& mesh, float x0, float x1, const Vector2& halfYZ,
+                      const Vector2& centerYZ) {
+    std::vector<float> cuts{x0};
+    for (const float c : {V::centreX - D::fillRange, V::centreX + D::fillRange}) {
+        if (c > cuts.back() && c < x1) {
+            cuts.push_back(c);
+        }
+    }
+    cuts.push_back(x1);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const float a = cuts[i], b = cuts[i + 1];
+        const float sideways = std::max({a - V::centreX, V::centreX - b, 0.0f});
+        appendBox(mesh, Vector3(0.5f * (b - a), halfYZ.x, halfYZ.y),
+                  Vector3(0.5f * (a + b), centerYZ.x, centerYZ.y),
+                  Quaternion(1.0f, 0.0f, 0.0f, 0.0f), cellsAt(sideways));
+    }
+}
+
 // One neighbouring lane, `dx` to the side of ours: the approach and the lane (wood), the
 // gutters and their walls, the pit, a rack of pins and the arrows.
 void appendNeighbour(NeighbourMeshes& m, float dx, const Mesh& pin) {
     const float top = V::surfaceTop;
     const float left = V::surfaceLeftX + dx, right = V::surfaceRightX + dx;
-    appendFloorRect(*m.wood, left, V::foulLineZ, right, V::deckEndZ, top);
+    // Everything of the lane lies within half a pitch of its centre.
+    const float cells = cellsAt(std::abs(dx) - 0.5f * D::lanePitch);
+    const Quaternion level(1.0f, 0.0f, 0.0f, 0.0f);
+    appendFloorRect(*m.wood, left, V::foulLineZ, right, V::deckEndZ, top, cells);
     appendFloorRect(*m.wood, V::leftGutterWallX + dx - 0.06f, V::approachStartZ,
-                    V::rightGutterWallX + dx + 0.06f, V::foulLineZ, top);
+                    V::rightGutterWallX + dx + 0.06f, V::foulLineZ, top, cells);
     const float length = V::deckEndZ - V::foulLineZ;
     const float midZ = 0.5f * (V::deckEndZ + V::foulLineZ);
     for (const auto& [edge, wall] : {std::pair{V::surfaceLeftX, V::leftGutterWallX},
                                      std::pair{V::surfaceRightX, V::rightGutterWallX}}) {
         const float mid = 0.5f * (edge + wall) + dx;
         const float half = 0.5f * std::abs(edge - wall);
-        appendBox(*m.gutters, Vector3(half, 0.01f, 0.5f * length),
-                  Vector3(mid, top - 0.045f, midZ));
+        appendBox(*m.gutters, Vector3(half, 0.01f, 0.5f * length), Vector3(mid, top - 0.045f, midZ),
+                  level, cells);
         const float outward = wall < edge ? -1.0f : 1.0f;
         appendBox(*m.gutters,
                   Vector3(0.5f * kWallThickness, 0.5f * (kWallTop - top + 0.05f), 0.5f * length),
                   Vector3(wall + dx + outward * 0.5f * kWallThickness,
-                          0.5f * (kWallTop + top - 0.05f), midZ));
+                          0.5f * (kWallTop + top - 0.05f), midZ),
+                  level, cells);
     }
     appendBox(*m.dark, Vector3(0.78f, 0.15f, 0.6f),
-              Vector3(V::centreX + dx, V::pitFloorTop - 0.1f, V::deckEndZ + 0.6f));
+              Vector3(V::centreX + dx, V::pitFloorTop - 0.1f, V::deckEndZ + 0.6f), level, cells);
     appendBox(*m.dark, Vector3(0.78f, 0.5f, 0.02f),
-              Vector3(V::centreX + dx, V::surfaceTop + 0.52f, V::screenZ + 0.01f));
+              Vector3(V::centreX + dx, V::surfaceTop + 0.52f, V::screenZ + 0.01f), level, cells);
     for (const Vector3& spot : pinSpots()) {
         const Vector3 at(V::centreX + dx + spot.x, V::surfaceTop, spot.z);
         appendTransformed(*m.pins, pin, glm::translate(Matrix4(1.0f), at));
@@ -367,11 +399,13 @@ void buildSurroundings(Scene& scene) {
     const float capX1 = V::leftGutterWallX - kWallThickness + p;
     for (int k = -n - 1; k <= n; ++k) {
         const float dx = static_cast<float>(k) * p;
-        appendBox(*capping,
-                  Vector3(0.5f * (capX1 - capX0) + 0.02f, 0.5f * (kWallTop + 0.03f - top + 0.1f),
-                          0.5f * (capTo - capFrom)),
-                  Vector3(0.5f * (capX0 + capX1) + dx, 0.5f * (kWallTop + 0.03f + top - 0.1f),
-                          0.5f * (capFrom + capTo)));
+        const float halfWidth = 0.5f * (capX1 - capX0) + 0.02f;
+        const float centre = 0.5f * (capX0 + capX1) + dx;
+        appendBox(
+            *capping,
+            Vector3(halfWidth, 0.5f * (kWallTop + 0.03f - top + 0.1f), 0.5f * (capTo - capFrom)),
+            Vector3(centre, 0.5f * (kWallTop + 0.03f + top - 0.1f), 0.5f * (capFrom + capTo)),
+            Quaternion(1.0f, 0.0f, 0.0f, 0.0f), cellsAt(std::abs(centre - V::centreX) - halfWidth));
     }
     drawn(scene, "Capping", capping, {material("Capping", kCapping, 0.75f, 0.15f)}, true);
 
@@ -421,16 +455,16 @@ void buildSurroundings(Scene& scene) {
     constexpr float kCeiling = 3.2f;
     auto room = newMesh("Room");
     // The wall above the masking unit, the side walls and the ceiling.
-    appendBox(*room, Vector3(0.5f * (x1 - x0), 0.5f * (kCeiling - maskTop), 0.1f),
-              Vector3(0.5f * (x0 + x1), 0.5f * (kCeiling + maskTop), maskZ + 0.1f));
-    appendBox(*room, Vector3(0.5f * (x1 - x0) + 0.3f, 0.1f, 13.0f),
-              Vector3(0.5f * (x0 + x1), kCeiling + 0.1f, 1.5f));
+    appendAcrossHall(*room, x0, x1, Vector2(0.5f * (kCeiling - maskTop), 0.1f),
+                     Vector2(0.5f * (kCeiling + maskTop), maskZ + 0.1f));
+    appendAcrossHall(*room, x0 - 0.3f, x1 + 0.3f, Vector2(0.1f, 13.0f),
+                     Vector2(kCeiling + 0.1f, 1.5f));
     for (const float x : {x0 - 0.2f, x1 + 0.2f}) {
         appendBox(*room, Vector3(0.1f, 0.5f * kCeiling + 0.3f, 13.0f),
-                  Vector3(x, 0.5f * kCeiling - 0.3f, 1.5f));
+                  Vector3(x, 0.5f * kCeiling - 0.3f, 1.5f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                  cellsAt(std::abs(x - V::centreX) - 0.1f));
     }
-    appendBox(*room, Vector3(0.5f * (x1 - x0), 0.6f, 0.1f),
-              Vector3(0.5f * (x0 + x1), 0.4f, V::backWallZ + 0.6f));
+    appendAcrossHall(*room, x0, x1, Vector2(0.6f, 0.1f), Vector2(0.4f, V::backWallZ + 0.6f));
     drawn(scene, "Room", room, {material("Room", Vector4(0.36f, 0.33f, 0.45f, 1.0f), 0.2f)});
 
     // Rows of ceiling lights across the lanes.
@@ -496,7 +530,7 @@ void buildLights(Scene& scene) {
         Light& fill = light(scene, name.c_str(), LightType::Point, Vector3(V::centreX, 2.7f, z));
         fill.color = Vector4(1.0f, 0.93f, 0.85f, 1.0f);
         fill.intensity = 0.55f;
-        fill.range = 7.0f;
+        fill.range = D::fillRange;
         fill.wrap = 0.6f;
     }
 }

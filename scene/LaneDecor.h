@@ -31,6 +31,10 @@ struct LaneDecorValues {
     static constexpr int neighbours = 9;
     static constexpr int nearNeighbours = 3;
     static constexpr int neighbourLayer = 1;
+    // How far the fill lights reach, metres. They and the pins' light stand on our lane's
+    // centre line, so nothing farther than this to either side of it is lit by a point light:
+    // faces there need no grid of vertices.
+    static constexpr float fillRange = 7.0f;
     // The masking unit's screen above our lane's pins ("MaskingUnit", its material of this
     // name): its size and lower edge in metres, its slides, the seconds each is shown and the
     // share of the way to black (or back to white) its fades go per physics step (about 0.7 s

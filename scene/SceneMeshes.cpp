@@ -21,13 +21,13 @@ void addVertex(Mesh& mesh, const Vector3& p, const Vector3& n, const Vector2& uv
 }
 
 // The quad p0, p0 + a, p0 + a + b, p0 + b (corners 0 to 3) as a grid of cells at most
-// kMaxCellSize across, each cell two triangles wound as (0, 1, 2), (0, 2, 3), or the other way
+// `cellSize` across, each cell two triangles wound as (0, 1, 2), (0, 2, 3), or the other way
 // round when `flip`; a point p0 + s a + t b (s, t from 0 to 1) gets uv0 + s uvA + t uvB.
 void addQuadGrid(Mesh& mesh, const Vector3& p0, const Vector3& a, const Vector3& b,
                  const Vector3& normal, const Vector2& uv0, const Vector2& uvA, const Vector2& uvB,
-                 bool flip) {
-    const auto cells = [](const Vector3& edge) {
-        return std::max(1, static_cast<int>(std::ceil(glm::length(edge) / kMaxCellSize - 1e-4f)));
+                 bool flip, float cellSize) {
+    const auto cells = [&](const Vector3& edge) {
+        return std::max(1, static_cast<int>(std::ceil(glm::length(edge) / cellSize - 1e-4f)));
     };
     const int na = cells(a), nb = cells(b);
     const std::uint32_t base = vertexCount(mesh);
@@ -57,7 +57,7 @@ void addQuadGrid(Mesh& mesh, const Vector3& p0, const Vector3& a, const Vector3&
 }  // namespace
 
 void appendBox(Mesh& mesh, const Vector3& halfExtents, const Vector3& center,
-               const Quaternion& rotation) {
+               const Quaternion& rotation, float cellSize) {
     // For each axis: the two in-face axes whose coordinates are u and v.
     constexpr int kFaceAxes[3][2] = {{2, 1}, {0, 2}, {0, 1}};
     for (int axis = 0; axis < 3; ++axis) {
@@ -79,7 +79,7 @@ void appendBox(Mesh& mesh, const Vector3& halfExtents, const Vector3& center,
             addQuadGrid(mesh, p0, corner(1.0f, -1.0f) - p0, corner(-1.0f, 1.0f) - p0, rotation * n,
                         Vector2(0.0f), Vector2(2.0f * halfExtents[ua], 0.0f),
                         Vector2(0.0f, 2.0f * halfExtents[va]),
-                        glm::dot(glm::cross(eu, ev), n) <= 0.0f);
+                        glm::dot(glm::cross(eu, ev), n) <= 0.0f, cellSize);
         }
     }
 }
@@ -210,10 +210,10 @@ void appendDisc(Mesh& mesh, const Vector3& center, float radius, int segments) {
     }
 }
 
-void appendFloorRect(Mesh& mesh, float x0, float z0, float x1, float z1, float y) {
+void appendFloorRect(Mesh& mesh, float x0, float z0, float x1, float z1, float y, float cellSize) {
     addQuadGrid(mesh, Vector3(x0, y, z0), Vector3(0.0f, 0.0f, z1 - z0),
                 Vector3(x1 - x0, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f), Vector2(0.0f),
-                Vector2(0.0f, z1 - z0), Vector2(x1 - x0, 0.0f), false);
+                Vector2(0.0f, z1 - z0), Vector2(x1 - x0, 0.0f), false, cellSize);
 }
 
 void appendTransformed(Mesh& target, const Mesh& source, const Matrix4& transform) {

@@ -19,11 +19,14 @@ struct Mesh;
 namespace scene {
 
 constexpr float kMaxCellSize = 1.0f;  // metres
+// A cell size for faces no point light reaches: each face one cell.
+constexpr float kWholeFaces = 1e6f;
 
-// Adds a box of the given half extents, turned by `rotation` and centred at `center`: four
-// vertices per face with the face's normal.
+// Adds a box of the given half extents, turned by `rotation` and centred at `center`: each
+// face a grid of cells at most `cellSize` across, with the face's normal.
 void appendBox(Mesh& mesh, const Vector3& halfExtents, const Vector3& center = Vector3(0.0f),
-               const Quaternion& rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+               const Quaternion& rotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+               float cellSize = kMaxCellSize);
 std::shared_ptr<Mesh> boxMesh(const char* name, const Vector3& halfExtents);
 std::shared_ptr<Mesh> sphereMesh(const char* name, float radius, int rings = 12, int segments = 24);
 // A surface of revolution about y through the (height, radius) outline points, bottom to top;
@@ -36,8 +39,10 @@ std::shared_ptr<Mesh> latheMesh(const char* name, const std::vector<Vector2>& ou
 std::shared_ptr<Mesh> arrowMesh(const char* name, float length, float width);
 // Adds a flat disc facing +y at `center`.
 void appendDisc(Mesh& mesh, const Vector3& center, float radius, int segments = 16);
-// Adds a rectangle facing +y at height `y`, from (x0, z0) to (x1, z1).
-void appendFloorRect(Mesh& mesh, float x0, float z0, float x1, float z1, float y);
+// Adds a rectangle facing +y at height `y`, from (x0, z0) to (x1, z1), a grid of cells at most
+// `cellSize` across.
+void appendFloorRect(Mesh& mesh, float x0, float z0, float x1, float z1, float y,
+                     float cellSize = kMaxCellSize);
 // Adds `source` moved by `transform` (positions and normals) to `target`, sub-mesh by sub-mesh:
 // the source's sub-mesh i joins the target's sub-mesh i, so the target's index list stays
 // grouped by sub-mesh. `target`'s sub-mesh list is rebuilt.

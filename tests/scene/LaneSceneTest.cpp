@@ -17,9 +17,13 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "scene/LaneDecor.h"
 #include "scene/LaneScene.h"
 #include "scene/PinShape.h"
+#include "scene/SceneMeshes.h"
 
 namespace tenpin::scene {
 namespace {
@@ -244,6 +248,50 @@ struct SpotCase {
     float x;  // offset from the centre line, bowler's right positive
     int row;  // 0 at the front
 };
+
+// The point lights are summed at the vertices, so a face they reach must be a grid of small
+// cells to show their pools; the room, the capping and the neighbouring lanes are single
+// cells only where no point light reaches, which holds while every point light stands on our
+// lane's centre line within the fills' range.
+TEST(LaneScene, FacesThePointLightsReachAreGridsAndOnlyFacesBeyondAreWhole) {
+    HeadlessLane h;
+    int points = 0;
+    for (const auto& obj : h.scene.objects()) {
+        const Light* light = obj->getComponent<Light>();
+        if (light != nullptr && light->type == LightType::Point) {
+            ++points;
+            EXPECT_NEAR(obj->transform().position().x, V::centreX, 1e-4f) << obj->name();
+            EXPECT_LE(light->range, LaneDecorValues::fillRange) << obj->name();
+        }
+    }
+    EXPECT_GE(points, 2);
+    for (const char* name : {"Room", "Capping", "NeighbourGuttersFarLeft",
+                             "NeighbourGuttersFarRight", "NeighbourLanesFarRight"}) {
+        SCOPED_TRACE(name);
+        GameObject* obj = GameObject::find(name);
+        ASSERT_NE(obj, nullptr);
+        const Mesh& mesh = *obj->getComponent<MeshRenderer>()->mesh();
+        const Matrix4 toWorld = obj->transform().localToWorldMatrix();
+        int whole = 0;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            Vector3 p[3];
+            float nearest = 1e9f;
+            for (int k = 0; k < 3; ++k) {
+                p[k] = Vector3(toWorld * Vector4(mesh.vertices[mesh.indices[i + k]], 1.0f));
+                nearest = std::min(nearest, std::abs(p[k].x - V::centreX));
+            }
+            const float longest = std::max(
+                {glm::distance(p[0], p[1]), glm::distance(p[1], p[2]), glm::distance(p[2], p[0])});
+            if (nearest < LaneDecorValues::fillRange) {
+                ASSERT_LE(longest, kMaxCellSize * std::sqrt(2.0f) + 1e-3f)
+                    << "a triangle the lights reach at x " << p[0].x;
+            } else if (longest > 3.0f * kMaxCellSize) {
+                ++whole;
+            }
+        }
+        EXPECT_GT(whole, 0) << "no face beyond the lights' reach is a single cell";
+    }
+}
 
 TEST(LaneScene, PinsStandOnTheirSpotsInStandardNumbering) {
     HeadlessLane h;
