@@ -124,7 +124,8 @@ TEST_F(AdOwnsThePointer, ASwipeUnderAnInterstitialNeitherDragsNorThrowsAndAfterI
     EXPECT_FALSE(pc->isBallSport) << "the swipe reached the game through the ad";
     EXPECT_FALSE(pc->isStartControlBall);
     EXPECT_EQ(game.lane.ball->transform().position(), before) << "the ball was dragged";
-    EXPECT_TRUE(sdk->fullScreenAdShowing()) << "a swipe is no click on the close button";
+    // The close button is only there while the ad shows.
+    ASSERT_TRUE(sdk->fullScreenAdShowing()) << "a swipe is no click on the close button";
 
     tapClose();
     ASSERT_TRUE(runUntil([this] { return !sdk->fullScreenAdShowing(); }))
