@@ -115,7 +115,13 @@ class AdOwnsThePointer : public ::testing::Test {
 };
 
 TEST_F(AdOwnsThePointer, ASwipeUnderAnInterstitialNeitherDragsNorThrowsAndAfterItsCloseItThrows) {
-    ASSERT_TRUE(runUntil([] { return GAM::interstitial && GAM::interstitial->isLoaded(); }));
+    const auto loaded = [] { return GAM::interstitial && GAM::interstitial->isLoaded(); };
+    ASSERT_TRUE(runUntil(loaded));
+    // The SDK reports its start-up done before it loads the first interstitial, and the game
+    // answers it on the next frame by requesting a new one in place of that one: shown before,
+    // the first would be taken off the screen under the swipe. Wait for the one that stays.
+    rt->runFrames(2);
+    ASSERT_TRUE(runUntil(loaded));
     GAM::THIS->ShowAdByType(1);
     ASSERT_TRUE(runUntil([this] { return sdk->fullScreenAdShowing(); }));
 
