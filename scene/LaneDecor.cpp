@@ -289,8 +289,8 @@ void appendAcrossHall(Mesh& mesh, float x0, float x1, const Vector2& halfYZ,
         const float a = cuts[i], b = cuts[i + 1];
         const float sideways = std::max({a - V::centreX, V::centreX - b, 0.0f});
         appendBox(mesh, Vector3(0.5f * (b - a), halfYZ.x, halfYZ.y),
-                  Vector3(0.5f * (a + b), centerYZ.x, centerYZ.y),
-                  Quaternion(1.0f, 0.0f, 0.0f, 0.0f), cellsAt(sideways));
+                  Vector3(0.5f * (a + b), centerYZ.x, centerYZ.y), math::identity(),
+                  cellsAt(sideways));
     }
 }
 
@@ -301,7 +301,7 @@ void appendNeighbour(NeighbourMeshes& m, float dx, const Mesh& pin) {
     const float left = V::surfaceLeftX + dx, right = V::surfaceRightX + dx;
     // Everything of the lane lies within half a pitch of its centre.
     const float cells = cellsAt(std::abs(dx) - 0.5f * D::lanePitch);
-    const Quaternion level(1.0f, 0.0f, 0.0f, 0.0f);
+    const Quaternion level = math::identity();
     appendFloorRect(*m.wood, left, V::foulLineZ, right, V::deckEndZ, top, cells);
     appendFloorRect(*m.wood, V::leftGutterWallX + dx - 0.06f, V::approachStartZ,
                     V::rightGutterWallX + dx + 0.06f, V::foulLineZ, top, cells);
@@ -405,7 +405,7 @@ void buildSurroundings(Scene& scene) {
             *capping,
             Vector3(halfWidth, 0.5f * (kWallTop + 0.03f - top + 0.1f), 0.5f * (capTo - capFrom)),
             Vector3(centre, 0.5f * (kWallTop + 0.03f + top - 0.1f), 0.5f * (capFrom + capTo)),
-            Quaternion(1.0f, 0.0f, 0.0f, 0.0f), cellsAt(std::abs(centre - V::centreX) - halfWidth));
+            math::identity(), cellsAt(std::abs(centre - V::centreX) - halfWidth));
     }
     drawn(scene, "Capping", capping, {material("Capping", kCapping, 0.75f, 0.15f)}, true);
 
@@ -461,7 +461,7 @@ void buildSurroundings(Scene& scene) {
                      Vector2(kCeiling + 0.1f, 1.5f));
     for (const float x : {x0 - 0.2f, x1 + 0.2f}) {
         appendBox(*room, Vector3(0.1f, 0.5f * kCeiling + 0.3f, 13.0f),
-                  Vector3(x, 0.5f * kCeiling - 0.3f, 1.5f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                  Vector3(x, 0.5f * kCeiling - 0.3f, 1.5f), math::identity(),
                   cellsAt(std::abs(x - V::centreX) - 0.1f));
     }
     appendAcrossHall(*room, x0, x1, Vector2(0.6f, 0.1f), Vector2(0.4f, V::backWallZ + 0.6f));

@@ -76,7 +76,21 @@ void main() {
 }
 )";
 
-constexpr int kShadeCount = 4;
+// The program each shading draws with: opaque and flat quads share the plain one and differ
+// only in blending.
+constexpr int kProgramCount = 3;
+int programOf(UiShade shade) {
+    switch (shade) {
+        case UiShade::Opaque:
+        case UiShade::Flat:
+            return 0;
+        case UiShade::Glyph:
+            return 1;
+        case UiShade::Shaped:
+            return 2;
+    }
+    return 0;
+}
 
 // The state draw() changes, read before and written back after.
 struct SavedState {
@@ -138,12 +152,12 @@ struct SavedState {
 }  // namespace
 
 struct UiRenderer::Impl {
-    // Indexed by UiShade.
+    // Indexed by programOf(shade).
     struct Program {
         GLuint id = 0;
         GLint viewportUniform = -1;
     };
-    Program programs[kShadeCount];
+    Program programs[kProgramCount];
     GLuint vertexArray = 0;
     GLuint buffer = 0;
     GLuint atlasTexture = 0;
@@ -166,12 +180,11 @@ bool UiRenderer::Impl::makeProgram() {
         UiShade shade;
         const char* fragment;
         const char* name;
-    } kSources[] = {{UiShade::Opaque, kPlainFragment, "UI opaque"},
-                    {UiShade::Flat, kPlainFragment, "UI flat"},
+    } kSources[] = {{UiShade::Flat, kPlainFragment, "UI plain"},
                     {UiShade::Glyph, kGlyphFragment, "UI glyph"},
                     {UiShade::Shaped, kShapedFragment, "UI shaped"}};
     for (const auto& source : kSources) {
-        Program& p = programs[static_cast<int>(source.shade)];
+        Program& p = programs[programOf(source.shade)];
         p.id = gl::linkProgram(kVertexShader, source.fragment, source.name);
         if (p.id == 0) {
             return false;
@@ -357,20 +370,20 @@ void UiRenderer::draw(int drawableWidth, int drawableHeight) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
-    bool viewportSet[kShadeCount] = {};
+    bool viewportSet[kProgramCount] = {};
     int current = -1;
     bool blending = true;
     for (const UiBatch& batch : list.batches()) {
-        const int shade = static_cast<int>(batch.shade);
-        if (shade != current) {
-            const Impl::Program& p = impl_->programs[shade];
+        const int program = programOf(batch.shade);
+        if (program != current) {
+            const Impl::Program& p = impl_->programs[program];
             glUseProgram(p.id);
-            if (!viewportSet[shade]) {
+            if (!viewportSet[program]) {
                 glUniform2f(p.viewportUniform, static_cast<float>(drawableWidth),
                             static_cast<float>(drawableHeight));
-                viewportSet[shade] = true;
+                viewportSet[program] = true;
             }
-            current = shade;
+            current = program;
         }
         // Opaque quads replace what is under them, as blending them would.
         const bool blend = batch.shade != UiShade::Opaque;

@@ -173,11 +173,8 @@ class SceneDrawing : public ::testing::Test {
 
     // The picture's brightness at a world point on the ground.
     int brightnessAt(const Bitmap& image, const Vector3& world) const {
-        const Vector3 s = camera->worldToScreenPoint(world);
-        const int x = static_cast<int>(s.x);
-        const int y = kHeight - 1 - static_cast<int>(s.y);
-        const size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
-        return image.rgba[at] + image.rgba[at + 1] + image.rgba[at + 2];
+        const std::uint8_t* p = pixelAt(image, world);
+        return p[0] + p[1] + p[2];
     }
 
     static constexpr int kHiddenLayer = 5;
