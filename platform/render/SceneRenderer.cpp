@@ -259,7 +259,8 @@ struct SceneRenderer::Impl {
     gl::RenderTarget scaledTarget;   // the main view below full size, single-sample
     gl::RenderTarget mirrorTarget;
     gl::ShadowTarget shadowTarget;
-    bool software = false;  // the GL rasterizes on the CPU
+    bool software = false;    // the GL rasterizes on the CPU
+    int drawsSinceFlush = 0;  // items drawn since the last flush (software GL only)
     // The shadow map as it stands: drawn with lightViewProj, holding these casters.
     bool shadowKept = false;
     std::vector<ShadowCaster> shadowCasters;
@@ -285,6 +286,7 @@ struct SceneRenderer::Impl {
     void bindPassTextures(const View& view);
     void drawItems(const Frame& frame, const View& view, bool translucentPass);
     void drawItem(const DrawItem& item, const View& view);
+    void submitted();
     void shadowPass(const Frame& frame);
     void drawShadowCasters(const std::vector<ShadowCaster>& casters, const PixelRect& region);
     void probePass(const Frame& frame);
@@ -546,8 +548,27 @@ void SceneRenderer::Impl::drawItems(const Frame& f, const View& view, bool trans
         const float db = glm::distance(b->center, view.eye);
         return translucentPass ? da > db : da < db;
     });
+    // The surface showing this frame's mirror picture goes last: a GL may hold the draw that
+    // samples the picture until the picture is finished, and everything drawn before it keeps
+    // the GL busy meanwhile. It lies behind what stands on it, so the depth test still spares
+    // the hidden part.
+    std::stable_partition(list.begin(), list.end(),
+                          [&](const DrawItem* item) { return item != pictured; });
     for (const DrawItem* item : list) {
         drawItem(*item, view);
+        submitted();
+    }
+}
+
+// A software GL starts rasterizing what it was given only when it is flushed (a new target, a
+// wait, the end of the frame). Flushed every few draws, its threads shade the first ones while
+// the later ones are still being set up here. A GPU needs no such help, and a tiled one pays
+// for every flush in the middle of a target.
+void SceneRenderer::Impl::submitted() {
+    constexpr int kDrawsPerFlush = 8;
+    if (software && ++drawsSinceFlush >= kDrawsPerFlush) {
+        glFlush();
+        drawsSinceFlush = 0;
     }
 }
 
@@ -729,6 +750,7 @@ void SceneRenderer::Impl::drawScene(const Frame& f, const View& view) {
     const bool mirrored = glm::determinant(glm::mat3(view.view)) < 0.0f;
     setSurfaceState(mirrored);
     ++passId;
+    drawsSinceFlush = 0;  // a new target starts a new batch
     passView = &view;
     passLights = &f.lights;
     passShadow = shadowReady && f.lights.key != nullptr && f.lights.key->shadows;
@@ -968,6 +990,9 @@ void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, 
         glBindTexture(GL_TEXTURE_2D, source->color);
         glBindVertexArray(0);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (software) {
+            glFlush();  // stretched while the interface is set up
+        }
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
     } else {

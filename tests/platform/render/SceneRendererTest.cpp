@@ -2,7 +2,9 @@
 // render scale (which one a software or a hardware GL takes, and that a scene drawn smaller
 // still fills the picture with things where they were), and the shadow map kept between frames
 // (drawn again where a caster moved or went, left as it was when nothing moved), and that a
-// texture shows its colours as a material of the same colour does, however it is stored.
+// texture shows its colours as a material of the same colour does, however it is stored, and
+// that a mirror floor shows what is above it where the mirror image lies, behind what stands
+// in front of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PlanarMirror.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Resources.h"
@@ -325,6 +328,58 @@ TEST_F(SceneDrawing, ATextureShowsTheColoursAMaterialOfThoseColoursShows) {
     }
     Resources::clearAssetsFolder();
     fs::remove_all(folder);
+}
+
+// A floor that is a mirror along its up axis.
+class MirrorFloor : public Component, public MirrorSettingsSource {
+  public:
+    MirrorSettings mirrorSettings() const override {
+        MirrorSettings s;
+        s.normalIsForward = false;
+        s.textureSize = kHeight;
+        return s;
+    }
+};
+
+// A glowing lamp 2 m above a mirror floor, on a layer the camera does not see: only its mirror
+// image shows, 8 m from the camera where the lamp is 4, so at three quarters of the lamp's
+// offset on the floor. More things than the renderer hands a software GL at once stand on the
+// floor, and one of them, 1 m up, later hides the mirror image: a mirror drawn after them must
+// leave the pixels of what stands in front of it alone.
+TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) {
+    Material glass = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    glass.smoothness = 1.0f;
+    glass.reflectivity = 1.0f;
+    object("Floor", Vector3(0.0f), 2.5f, glass).addComponent<MirrorFloor>();
+    object("Lamp", Vector3(1.0f, 2.0f, 1.2f), 0.3f,
+           flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)))
+        .getComponent<MeshRenderer>()
+        ->layer = kHiddenLayer;
+    for (int i = 0; i < 12; ++i) {
+        const float x = -2.0f + 0.3f * static_cast<float>(i % 4);
+        const float z = -2.0f + 0.3f * static_cast<float>(i / 4);
+        object("Stone", Vector3(x, 0.05f, z), 0.1f, flat(Vector4(0.0f, 0.0f, 1.0f, 1.0f)));
+    }
+    start({});
+
+    const Vector3 image(0.75f, 0.0f, 0.9f);  // where the lamp's mirror image lies on the floor
+    const Bitmap shown = draw();
+    EXPECT_EQ(renderer->lastStats().mirrors, 1);
+    const Blob blob = brightBlob(shown);
+    ASSERT_GT(blob.pixels, 4);
+    const Vector3 at = camera->worldToScreenPoint(image);
+    EXPECT_NEAR(blob.x, at.x, 2.0);
+    EXPECT_NEAR(blob.y, kHeight - 1 - at.y, 2.0);
+    EXPECT_GT(int{pixelAt(shown, image)[0]}, 128);
+    EXPECT_LT(int{pixelAt(shown, Vector3(-1.0f, 0.0f, 1.0f))[0]}, 20);  // bare floor: dark
+
+    // A green board 1 m up on the camera's line to the image hides it.
+    object("Board", image * (5.0f / 6.0f) + Vector3(0.0f, 1.0f, 0.0f), 0.3f,
+           flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(0.0f, 1.0f, 0.0f)));
+    const Bitmap hidden = draw();
+    const std::uint8_t* p = pixelAt(hidden, image);
+    EXPECT_LT(int{p[0]}, 20);
+    EXPECT_GT(int{p[1]}, 128);
 }
 
 }  // namespace
