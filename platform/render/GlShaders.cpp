@@ -1,6 +1,8 @@
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlProgram.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,12 @@ in vec3 vFill;                    // the point lights, summed at the vertices
 uniform vec4 uBaseColor;          // linear
 uniform sampler2D uTexture;       // sRGB texture: samples come back linear
 uniform vec2 uTextureScale;
-uniform float uSmoothness;
-uniform float uReflectivity;
+// The material's smoothness and reflectivity as the shading uses them (worked out once a draw,
+// not at every pixel): the highlight's exponent, the highlight's scale, the reflectivity (0 to
+// 1), the Fresnel rise at a grazing view (up to 1 - reflectivity), and the mirror picture's
+// smear along the view.
+uniform vec4 uGloss;
+uniform float uMirrorSpread;
 uniform vec3 uEmission;           // linear; times the texture when there is one
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
@@ -151,11 +157,6 @@ void main() {
     albedo *= texel;
     glow *= texel.rgb;
 #endif
-    float smooth01 = clamp(uSmoothness, 0.0, 1.0);
-    float shininess = exp2(10.0 * smooth01 + 1.0);
-    float specNorm = (shininess + 8.0) / 25.0;
-    float specScale = 0.04 + 0.5 * smooth01 * smooth01;
-
     vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
     float ndl = max(dot(n, uKeyDir), 0.0);
@@ -166,20 +167,28 @@ void main() {
 #endif
     vec3 h = normalize(uKeyDir + v);
     diffuse += uKeyColor * ndl * s;
-    specular += uKeyColor * s * ndl * specNorm * pow(max(dot(n, h), 1e-4), shininess);
+#ifdef SOFTWARE
+    // pow(1 - d, exponent) as exp(exponent * ln(1 - d)), the logarithm by its series to the
+    // third term: within a few per cent where the highlight shows, for one exp2 in place of
+    // a log2 and an exp2.
+    float d = 1.0 - max(dot(n, h), 0.0);
+    float lobe = exp2(-1.442695 * uGloss.x * d * (1.0 + d * (0.5 + d * 0.33333)));
+#else
+    float lobe = pow(max(dot(n, h), 1e-4), uGloss.x);
+#endif
+    specular += uKeyColor * (s * ndl * lobe);
     diffuse += vFill;
-    vec3 color = albedo.rgb * diffuse + specular * specScale;
+    vec3 color = albedo.rgb * diffuse + specular * uGloss.y;
 
 #if defined(MIRROR) || defined(PROBE)
-    float reflectivity = clamp(uReflectivity, 0.0, 1.0);
-    float ndv = clamp(dot(n, v), 0.0, 1.0);
-    float fresnel =
-        reflectivity + (1.0 - reflectivity) * pow(1.0 - ndv, 5.0) * smooth01 * 0.5;
+    float grazing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float grazing2 = grazing * grazing;
+    float fresnel = uGloss.z + uGloss.w * (grazing2 * grazing2 * grazing);
 #ifdef MIRROR
     // A glossy surface, not a glass mirror: the picture smeared a little along the view, more
     // where the surface is rougher.
     vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
-    float spread = (1.0 - smooth01) * 0.06 + 0.004;
+    float spread = uMirrorSpread;
 #ifdef SOFTWARE
     // Two taps half as far out: nearly the same smear for two thirds of the fetches.
     vec3 seen = 0.5 * texture(uMirrorTex, uv + vec2(0.0, 0.5 * spread)).rgb;
@@ -269,8 +278,8 @@ bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant, bool software) {
     p.baseColor = at("uBaseColor");
     p.texture = at("uTexture");
     p.textureScale = at("uTextureScale");
-    p.smoothness = at("uSmoothness");
-    p.reflectivity = at("uReflectivity");
+    p.gloss = at("uGloss");
+    p.mirrorSpread = at("uMirrorSpread");
     p.emission = at("uEmission");
     p.cameraPos = at("uCameraPos");
     p.ambientSky = at("uAmbientSky");
@@ -300,6 +309,19 @@ bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant, bool software) {
     glUniform1i(p.probe, 3);
     glUseProgram(0);
     return true;
+}
+
+Gloss glossOf(float smoothness, float reflectivity) {
+    // A normalised Blinn-Phong highlight, its exponent 2 (matt) to 2048 (polished).
+    const float smooth01 = std::clamp(smoothness, 0.0f, 1.0f);
+    Gloss g;
+    g.shininess = std::exp2(10.0f * smooth01 + 1.0f);
+    const float norm = (g.shininess + 8.0f) / 25.0f;
+    g.specular = norm * (0.04f + 0.5f * smooth01 * smooth01);
+    g.reflectivity = std::clamp(reflectivity, 0.0f, 1.0f);
+    g.fresnel = (1.0f - g.reflectivity) * smooth01 * 0.5f;
+    g.mirrorSpread = (1.0f - smooth01) * 0.06f + 0.004f;
+    return g;
 }
 
 bool buildDepthProgram(DepthProgram& p) {

@@ -14,7 +14,7 @@ struct SurfaceProgram {
     // Vertex stage.
     GLint model = -1, normalMatrix = -1, viewProj = -1, lightViewProj = -1;
     // Material.
-    GLint baseColor = -1, texture = -1, textureScale = -1, smoothness = -1, reflectivity = -1,
+    GLint baseColor = -1, texture = -1, textureScale = -1, gloss = -1, mirrorSpread = -1,
           emission = -1;
     // Lights.
     GLint cameraPos = -1, ambientSky = -1, ambientGround = -1, keyDir = -1, keyColor = -1,
@@ -51,6 +51,17 @@ struct CopyProgram {
 // in a linear format (TextureSampling::Cheap), decoded by the shader, and the shadow and the
 // mirror's picture are sampled with fewer taps.
 bool buildSurfaceProgram(SurfaceProgram& out, unsigned variant, bool software = false);
+
+// A material's smoothness and reflectivity as the surface program takes them (its uGloss and
+// uMirrorSpread uniforms).
+struct Gloss {
+    float shininess = 2.0f;       // the highlight's exponent
+    float specular = 0.0f;        // the highlight's scale
+    float reflectivity = 0.0f;    // 0 to 1
+    float fresnel = 0.0f;         // the reflectivity's rise at a grazing view
+    float mirrorSpread = 0.064f;  // the mirror picture's smear, of the picture's height
+};
+Gloss glossOf(float smoothness, float reflectivity);
 bool buildDepthProgram(DepthProgram& out);
 bool buildCopyProgram(CopyProgram& out);
 

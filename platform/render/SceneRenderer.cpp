@@ -515,8 +515,9 @@ void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
             glBindTexture(GL_TEXTURE_2D, resources.texture(*m.mainTexture(), frame));
         }
         glUniform2fv(p->textureScale, 1, &m.textureScale.x);
-        glUniform1f(p->smoothness, m.smoothness);
-        glUniform1f(p->reflectivity, m.reflectivity);
+        const gl::Gloss g = gl::glossOf(m.smoothness, m.reflectivity);
+        glUniform4f(p->gloss, g.shininess, g.specular, g.reflectivity, g.fresnel);
+        glUniform1f(p->mirrorSpread, g.mirrorSpread);
         const Vector3 emission =
             linear(m.emission) * (m.emissionFollowsColor ? base : Vector3(1.0f));
         glUniform3fv(p->emission, 1, &emission.x);
