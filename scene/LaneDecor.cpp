@@ -345,13 +345,14 @@ void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to) 
     const float p = D::lanePitch;
     NeighbourMeshes m;
     // Far away and small on the screen (a few pixels wide): a coarse pin does, and a coarser
-    // one farther out. Sixty of them at full detail were most of the frame's triangles, which a
-    // software GL sets up on one thread.
-    const bool far = std::abs(from) > D::nearNeighbours;
-    const std::shared_ptr<Mesh> pin = far ? pinMesh(6, 6) : pinMesh(8, 3);
+    // one beyond the lanes next to ours, whose pins show larger at the edges of the view of the
+    // pins. Sixty of them at full detail were most of the frame's triangles, which a software
+    // GL sets up on one thread, and each tiny triangle costs it a block of pixels to shade.
+    const std::shared_ptr<Mesh> coarse = pinMesh(8, 3);
+    const std::shared_ptr<Mesh> coarser = pinMesh(6, 6);
     for (int k = from; k <= to; ++k) {
         if (k != 0) {
-            appendNeighbour(m, static_cast<float>(k) * p, *pin);
+            appendNeighbour(m, static_cast<float>(k) * p, std::abs(k) > 1 ? *coarser : *coarse);
         }
     }
     // Wood coordinates in metres from each lane's own left edge, so the boards line up.

@@ -26,8 +26,9 @@ struct LaneDecorValues {
     // Neighbouring lanes drawn on either side, on their own renderer layer: our lane's mirror
     // leaves them out (they stand beside it, so it could only show them at its very edges).
     // Enough that the room's side walls stay out of the menu camera's view when its sway turns
-    // it 20 degrees to either side (a portrait view is about 36 degrees across); beyond the
-    // nearest ones, which the game's view shows, the pins are coarser.
+    // it 20 degrees to either side (a portrait view is about 36 degrees across). The nearest
+    // ones, which the game's view shows, are in one set of meshes; the pins of all but the
+    // lanes next to ours are coarser.
     static constexpr int neighbours = 9;
     static constexpr int nearNeighbours = 3;
     static constexpr int neighbourLayer = 1;
