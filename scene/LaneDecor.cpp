@@ -135,11 +135,16 @@ void dressExisting(Scene& scene, const LaneObjects& lane) {
     if (MeshRenderer* r = rendererOf(scene, "PitApron")) {
         r->setMaterial(material("PitApron", kBlack, 0.1f));
     }
+    // Seen from the approach, a pin is a few dozen pixels tall: the coarse pin of the
+    // neighbouring lanes shows it the same for a fifth of the triangles.
+    const std::shared_ptr<Mesh> distantPin = pinMesh(8, 3);
     for (GameObject* pin : lane.pins) {
         if (auto* r = pin->getComponent<MeshRenderer>()) {
             r->setMaterials(
                 {material("Pin", Vector4(0.97f, 0.96f, 0.93f, 1.0f), 0.85f, 0.12f),
                  material("PinStripe", Vector4(0.8f, 0.04f, 0.05f, 1.0f), 0.85f, 0.12f)});
+            r->distantMesh = distantPin;
+            r->distantFrom = D::pinDetailRange;
         }
     }
     if (auto* r = lane.ball->getComponent<MeshRenderer>()) {

@@ -32,6 +32,9 @@ struct LaneDecorValues {
     static constexpr int neighbours = 9;
     static constexpr int nearNeighbours = 3;
     static constexpr int neighbourLayer = 1;
+    // Metres from the camera within which our lane's pins are drawn in full detail; beyond it
+    // they take the neighbouring lanes' coarse pin.
+    static constexpr float pinDetailRange = 10.0f;
     // How far the fill lights reach, metres. They and the pins' light stand on our lane's
     // centre line, so nothing farther than this to either side of it is lit by a point light:
     // faces there need no grid of vertices.

@@ -279,7 +279,8 @@ struct SceneRenderer::Impl {
     const DrawItem* pictured = nullptr;  // the mirror whose picture this frame holds
     Vector3 background{0.0f};            // linear, for the sRGB targets
 
-    void gather(Runtime& rt, Frame& out);
+    // What the passes draw; `eye`: the main camera's position, which picks distant meshes.
+    void gather(Runtime& rt, const Vector3& eye, Frame& out);
     void gatherLights(const std::vector<const Light*>& lights, FrameLights& out);
     const gl::SurfaceProgram* use(unsigned variant);
     void applyPass(const gl::SurfaceProgram& program);
@@ -299,7 +300,7 @@ struct SceneRenderer::Impl {
 
 // ---- gathering --------------------------------------------------------------------------
 
-void SceneRenderer::Impl::gather(Runtime& rt, Frame& out) {
+void SceneRenderer::Impl::gather(Runtime& rt, const Vector3& eye, Frame& out) {
     std::vector<const Light*> lights;
     for (Scene* scene : rt.loadedScenes()) {
         for (const auto& owned : scene->objects()) {
@@ -328,7 +329,10 @@ void SceneRenderer::Impl::gather(Runtime& rt, Frame& out) {
                 if (r == nullptr || !r->isActiveAndEnabled() || !r->mesh()) {
                     continue;
                 }
-                const gl::GpuMesh* mesh = resources.mesh(r->mesh(), frame);
+                const bool distant = r->distantMesh && glm::distance(obj.transform().position(),
+                                                                     eye) >= r->distantFrom;
+                const gl::GpuMesh* mesh =
+                    resources.mesh(distant ? r->distantMesh : r->mesh(), frame);
                 if (mesh == nullptr) {
                     continue;
                 }
@@ -1113,7 +1117,7 @@ void SceneRenderer::render(int drawableWidth, int drawableHeight) {
         return;
     }
     Frame f;
-    r.gather(*rt, f);
+    r.gather(*rt, camera->transform().position(), f);
     r.background = linear(camera->backgroundColor);
     r.pictured = nullptr;
     r.shadowPass(f);

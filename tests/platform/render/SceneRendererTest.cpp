@@ -4,7 +4,8 @@
 // (drawn again where a caster moved or went, left as it was when nothing moved), and that a
 // texture shows its colours as a material of the same colour does, however it is stored, and
 // that a mirror floor shows what is above it where the mirror image lies, behind what stands
-// in front of it.
+// in front of it, and that a renderer's distant mesh is drawn where the camera is far enough
+// away.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -328,6 +329,35 @@ TEST_F(SceneDrawing, ATextureShowsTheColoursAMaterialOfThoseColoursShows) {
     }
     Resources::clearAssetsFolder();
     fs::remove_all(folder);
+}
+
+// A renderer's distant mesh takes the mesh's place where the main camera is at least its
+// distance away, in every pass, and the mesh is back when the camera comes nearer.
+TEST_F(SceneDrawing, ADistantMeshIsDrawnWhereTheCameraIsFarEnoughAway) {
+    GameObject& obj = object("Detailed", Vector3(0.0f), 0.8f,
+                             flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)));
+    auto* r = obj.getComponent<MeshRenderer>();
+    r->distantMesh = square(0.4f);
+    start({});
+    const struct {
+        float from;  // metres; the camera is 6 m away
+        bool distant;
+    } kCases[] = {{7.0f, false}, {6.0f, true}, {5.0f, true}, {100.0f, false}};
+    r->distantFrom = 1000.0f;
+    const int large = brightBlob(draw()).pixels;
+    ASSERT_GT(large, 100);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.from);
+        r->distantFrom = c.from;
+        const int pixels = brightBlob(draw()).pixels;
+        if (c.distant) {
+            // A quarter of the area, and the edges the stretch softens.
+            EXPECT_LT(pixels, large * 0.4);
+            EXPECT_GT(pixels, large * 0.2);
+        } else {
+            EXPECT_EQ(pixels, large);
+        }
+    }
 }
 
 // A floor that is a mirror along its up axis.
