@@ -277,6 +277,7 @@ struct SceneRenderer::Impl {
     int captureSize = 0;
     float probeIntensity = 1.0f;
     const DrawItem* pictured = nullptr;  // the mirror whose picture this frame holds
+    Vector4 picturedPlane{0.0f};         // its plane: (n, d), n . p + d > 0 in front
     Vector3 background{0.0f};            // linear, for the sRGB targets
 
     // What the passes draw; `eye`: the main camera's position, which picks distant meshes.
@@ -553,12 +554,20 @@ void SceneRenderer::Impl::drawItems(const Frame& f, const View& view, bool trans
         const float db = glm::distance(b->center, view.eye);
         return translucentPass ? da > db : da < db;
     });
-    // The surface showing this frame's mirror picture goes last: a GL may hold the draw that
-    // samples the picture until the picture is finished, and everything drawn before it keeps
-    // the GL busy meanwhile. It lies behind what stands on it, so the depth test still spares
-    // the hidden part.
-    std::stable_partition(list.begin(), list.end(),
-                          [&](const DrawItem* item) { return item != pictured; });
+    // The surface showing this frame's mirror picture goes after everything in front of its
+    // plane: a GL may hold the draw that samples the picture until the picture is finished,
+    // and what is drawn before it keeps the GL busy meanwhile. What stands on it hides its
+    // pixels first; what lies behind its plane (the lane's body under the glossy surface) comes
+    // after it, so the depth test spares that too.
+    if (pictured != nullptr) {
+        const auto inFront =
+            std::stable_partition(list.begin(), list.end(), [&](const DrawItem* item) {
+                return item != pictured &&
+                       glm::dot(Vector3(picturedPlane), item->center) + picturedPlane.w >= 0.0f;
+            });
+        std::stable_partition(inFront, list.end(),
+                              [&](const DrawItem* item) { return item == pictured; });
+    }
     for (const DrawItem* item : list) {
         drawItem(*item, view);
         submitted();
@@ -930,6 +939,7 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
     glDisable(GL_SCISSOR_TEST);
     drawScene(f, v);
     pictured = &item;
+    picturedPlane = plane;
     ++stats.mirrors;
 }
 

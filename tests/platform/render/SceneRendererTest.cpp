@@ -390,6 +390,9 @@ TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) 
         const float z = -2.0f + 0.3f * static_cast<float>(i / 4);
         object("Stone", Vector3(x, 0.05f, z), 0.1f, flat(Vector4(0.0f, 0.0f, 1.0f, 1.0f)));
     }
+    // Under the floor, glowing green: the floor hides it, whatever order they are drawn in.
+    const Vector3 under(-1.0f, -0.5f, -0.5f);
+    object("Under", under, 0.3f, flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(0.0f, 1.0f, 0.0f)));
     start({});
 
     const Vector3 image(0.75f, 0.0f, 0.9f);  // where the lamp's mirror image lies on the floor
@@ -402,6 +405,7 @@ TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) 
     EXPECT_NEAR(blob.y, kHeight - 1 - at.y, 2.0);
     EXPECT_GT(int{pixelAt(shown, image)[0]}, 128);
     EXPECT_LT(int{pixelAt(shown, Vector3(-1.0f, 0.0f, 1.0f))[0]}, 20);  // bare floor: dark
+    EXPECT_LT(int{pixelAt(shown, under)[1]}, 20);                       // hidden under the floor
 
     // A green board 1 m up on the camera's line to the image hides it.
     object("Board", image * (5.0f / 6.0f) + Vector3(0.0f, 1.0f, 0.0f), 0.3f,
