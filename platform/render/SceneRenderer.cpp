@@ -559,7 +559,7 @@ void SceneRenderer::Impl::drawItems(const Frame& f, const View& view, bool trans
     // and what is drawn before it keeps the GL busy meanwhile. What stands on it hides its
     // pixels first; what lies behind its plane (the lane's body under the glossy surface) comes
     // after it, so the depth test spares that too.
-    if (pictured != nullptr) {
+    if (pictured != nullptr && !translucentPass) {
         const auto inFront =
             std::stable_partition(list.begin(), list.end(), [&](const DrawItem* item) {
                 return item != pictured &&
