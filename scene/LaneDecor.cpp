@@ -97,9 +97,19 @@ std::shared_ptr<Mesh> newMesh(const char* name) {
     return mesh;
 }
 
+// Pins with fewer triangles, for pins a few pixels tall. A software GL sets up every triangle
+// on one thread and shades a whole block of pixels for each tiny one: sixty neighbouring pins
+// at full detail were most of the frame's triangles. The coarse pin does for the lanes next to
+// ours, whose pins show larger at the edges of the view of the pins, and for our own pins seen
+// from afar; the coarser one for the lanes beyond.
+struct CoarsePins {
+    std::shared_ptr<Mesh> coarse = pinMesh(8, 3);
+    std::shared_ptr<Mesh> coarser = pinMesh(6, 6);
+};
+
 // --- materials ---
 
-void dressExisting(Scene& scene, const LaneObjects& lane) {
+void dressExisting(Scene& scene, const LaneObjects& lane, const CoarsePins& coarsePins) {
     const auto grain = texture("Textures/Lane/lane_wood", 512, 2048);
     const auto approachGrain = texture("Textures/Lane/approach_wood", 512, 1024);
     if (MeshRenderer* r = rendererOf(scene, "Approach")) {
@@ -135,15 +145,14 @@ void dressExisting(Scene& scene, const LaneObjects& lane) {
     if (MeshRenderer* r = rendererOf(scene, "PitApron")) {
         r->setMaterial(material("PitApron", kBlack, 0.1f));
     }
-    // Seen from the approach, a pin is a few dozen pixels tall: the coarse pin of the
-    // neighbouring lanes shows it the same for a fifth of the triangles.
-    const std::shared_ptr<Mesh> distantPin = pinMesh(8, 3);
+    // Seen from the approach, a pin is a few dozen pixels tall: the coarse pin shows it the
+    // same for a fifth of the triangles.
     for (GameObject* pin : lane.pins) {
         if (auto* r = pin->getComponent<MeshRenderer>()) {
             r->setMaterials(
                 {material("Pin", Vector4(0.97f, 0.96f, 0.93f, 1.0f), 0.85f, 0.12f),
                  material("PinStripe", Vector4(0.8f, 0.04f, 0.05f, 1.0f), 0.85f, 0.12f)});
-            r->distantMesh = distantPin;
+            r->distantMesh = coarsePins.coarse;
             r->distantFrom = D::pinDetailRange;
         }
     }
@@ -346,18 +355,14 @@ void appendNeighbour(NeighbourMeshes& m, float dx, const Mesh& pin) {
 
 // The neighbouring lanes k = from .. to (0, our own, left out) as five drawn objects whose names
 // end in `suffix`, on the neighbours' layer.
-void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to) {
+void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to,
+                     const CoarsePins& pins) {
     const float p = D::lanePitch;
     NeighbourMeshes m;
-    // Far away and small on the screen (a few pixels wide): a coarse pin does, and a coarser
-    // one beyond the lanes next to ours, whose pins show larger at the edges of the view of the
-    // pins. Sixty of them at full detail were most of the frame's triangles, which a software
-    // GL sets up on one thread, and each tiny triangle costs it a block of pixels to shade.
-    const std::shared_ptr<Mesh> coarse = pinMesh(8, 3);
-    const std::shared_ptr<Mesh> coarser = pinMesh(6, 6);
     for (int k = from; k <= to; ++k) {
         if (k != 0) {
-            appendNeighbour(m, static_cast<float>(k) * p, std::abs(k) > 1 ? *coarser : *coarse);
+            appendNeighbour(m, static_cast<float>(k) * p,
+                            std::abs(k) > 1 ? *pins.coarser : *pins.coarse);
         }
     }
     // Wood coordinates in metres from each lane's own left edge, so the boards line up.
@@ -386,7 +391,7 @@ void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to) 
     }
 }
 
-void buildSurroundings(Scene& scene) {
+void buildSurroundings(Scene& scene, const CoarsePins& pins) {
     const float top = V::surfaceTop;
     const float p = D::lanePitch;
     const int n = D::neighbours;
@@ -394,9 +399,9 @@ void buildSurroundings(Scene& scene) {
     // The lanes nearest ours in one set of meshes; the farther ones, seen only when the menu's
     // camera sways toward them, in a set per side (which the game's view down the lane can leave
     // out), with pins of a few dozen vertices.
-    buildNeighbours(scene, "", -D::nearNeighbours, D::nearNeighbours);
-    buildNeighbours(scene, "FarLeft", -n, -D::nearNeighbours - 1);
-    buildNeighbours(scene, "FarRight", D::nearNeighbours + 1, n);
+    buildNeighbours(scene, "", -D::nearNeighbours, D::nearNeighbours, pins);
+    buildNeighbours(scene, "FarLeft", -n, -D::nearNeighbours - 1, pins);
+    buildNeighbours(scene, "FarRight", D::nearNeighbours + 1, n, pins);
 
     // Capping: the raised strips between two lanes' gutters, from the approach to the pit.
     auto capping = newMesh("Capping");
@@ -544,11 +549,12 @@ void buildLights(Scene& scene) {
 }  // namespace
 
 void decorateLane(Scene& scene, const LaneObjects& lane) {
-    dressExisting(scene, lane);
+    const CoarsePins coarsePins;
+    dressExisting(scene, lane, coarsePins);
     GameObject& surface = buildSurface(scene);
     buildProbe(scene, surface);
     buildMarkings(scene);
-    buildSurroundings(scene);
+    buildSurroundings(scene, coarsePins);
     buildLights(scene);
 }
 

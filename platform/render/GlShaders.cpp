@@ -65,7 +65,7 @@ const char* kSurfaceFragment = R"(
 // the clip plane is left out). Compile-time, not branches: a software GL runs both sides of
 // every branch. SOFTWARE: a rasterizer on the CPU, which pays for every texture fetch: the
 // material's texture holds sRGB bytes in a linear format (decoded here), fewer shadow and
-// mirror taps.
+// mirror taps, the highlight without pow().
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -188,15 +188,14 @@ void main() {
     // A glossy surface, not a glass mirror: the picture smeared a little along the view, more
     // where the surface is rougher.
     vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
-    float spread = uMirrorSpread;
 #ifdef SOFTWARE
     // Two taps half as far out: nearly the same smear for two thirds of the fetches.
-    vec3 seen = 0.5 * texture(uMirrorTex, uv + vec2(0.0, 0.5 * spread)).rgb;
-    seen += 0.5 * texture(uMirrorTex, uv - vec2(0.0, 0.5 * spread)).rgb;
+    vec3 seen = 0.5 * texture(uMirrorTex, uv + vec2(0.0, 0.5 * uMirrorSpread)).rgb;
+    seen += 0.5 * texture(uMirrorTex, uv - vec2(0.0, 0.5 * uMirrorSpread)).rgb;
 #else
     vec3 seen = 0.5 * texture(uMirrorTex, uv).rgb;
-    seen += 0.25 * texture(uMirrorTex, uv + vec2(0.0, spread)).rgb;
-    seen += 0.25 * texture(uMirrorTex, uv - vec2(0.0, spread)).rgb;
+    seen += 0.25 * texture(uMirrorTex, uv + vec2(0.0, uMirrorSpread)).rgb;
+    seen += 0.25 * texture(uMirrorTex, uv - vec2(0.0, uMirrorSpread)).rgb;
 #endif
 #else
     vec3 seen = texture(uProbe, reflect(-v, n)).rgb * uProbeIntensity;

@@ -51,6 +51,8 @@ struct CopyProgram {
 // in a linear format (TextureSampling::Cheap), decoded by the shader, and the shadow and the
 // mirror's picture are sampled with fewer taps.
 bool buildSurfaceProgram(SurfaceProgram& out, unsigned variant, bool software = false);
+bool buildDepthProgram(DepthProgram& out);
+bool buildCopyProgram(CopyProgram& out);
 
 // A material's smoothness and reflectivity as the surface program takes them (its uGloss and
 // uMirrorSpread uniforms).
@@ -62,7 +64,5 @@ struct Gloss {
     float mirrorSpread = 0.064f;  // the mirror picture's smear, of the picture's height
 };
 Gloss glossOf(float smoothness, float reflectivity);
-bool buildDepthProgram(DepthProgram& out);
-bool buildCopyProgram(CopyProgram& out);
 
 }  // namespace tenpin::gl
