@@ -1,5 +1,7 @@
 #include "platform/render/GpuResources.h"
 
+#include <GLES2/gl2ext.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -181,9 +183,10 @@ void GpuResources::clear() {
     collect(std::numeric_limits<long long>::max(), -1);
 }
 
-bool RenderTarget::ensure(int w, int h, int samplesWanted, bool srgb, bool asTexture) {
+bool RenderTarget::ensure(int w, int h, int samplesWanted, ColorFormat colorFormat,
+                          bool asTexture) {
     if (framebuffer != 0 && w == width && h == height && samplesWanted == samples &&
-        asTexture == colorIsTexture) {
+        asTexture == colorIsTexture && colorFormat == format) {
         return true;
     }
     release();
@@ -191,13 +194,22 @@ bool RenderTarget::ensure(int w, int h, int samplesWanted, bool srgb, bool asTex
     height = h;
     samples = samplesWanted;
     colorIsTexture = asTexture;
-    const GLenum format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    format = colorFormat;
+    const GLenum sized = colorFormat == ColorFormat::Srgb8Alpha8 ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     if (asTexture) {
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
-        glTexStorage2D(GL_TEXTURE_2D, 1, format, w, h);
+        if (colorFormat == ColorFormat::Bgra8) {
+            // The extension has no sized format for immutable storage: one level, made whole by
+            // its filters and its top level.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, w, h, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        } else {
+            glTexStorage2D(GL_TEXTURE_2D, 1, sized, w, h);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -207,7 +219,7 @@ bool RenderTarget::ensure(int w, int h, int samplesWanted, bool srgb, bool asTex
     } else {
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, sized, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     }
     glGenRenderbuffers(1, &depth);

@@ -79,17 +79,24 @@ class GpuResources {
     TextureSampling sampling_ = TextureSampling::Accurate;
 };
 
+// The colour formats of a render target. `Bgra8`: BGRA byte order, for a software GL whose
+// fast copying paths read only that order (needs GL_EXT_texture_format_BGRA8888; for a texture:
+// a renderbuffer takes Rgba8).
+enum class ColorFormat { Rgba8, Srgb8Alpha8, Bgra8 };
+
 // A framebuffer with a colour target and a depth buffer.
 struct RenderTarget {
     GLuint framebuffer = 0;
     GLuint color = 0;  // texture, or renderbuffer when multisampled
     GLuint depth = 0;  // renderbuffer
     bool colorIsTexture = false;
+    ColorFormat format = ColorFormat::Rgba8;
     int width = 0, height = 0, samples = 0;
 
-    // (Re)makes the target at this size. `srgb`: an sRGB colour format (the shader writes linear
-    // colour and the hardware encodes it). `samples` > 0: multisampled renderbuffers.
-    bool ensure(int w, int h, int samplesWanted, bool srgb, bool asTexture);
+    // (Re)makes the target at this size. `Srgb8Alpha8`: the shader writes linear colour and the
+    // hardware encodes it. `samples` > 0: multisampled renderbuffers. False (logged) when the GL
+    // cannot make it; the target is then empty.
+    bool ensure(int w, int h, int samplesWanted, ColorFormat colorFormat, bool asTexture);
     void release();
 };
 

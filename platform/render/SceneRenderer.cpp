@@ -256,7 +256,9 @@ struct SceneRenderer::Impl {
     gl::GpuResources resources;
     gl::RenderTarget mainTarget;     // multisampled
     gl::RenderTarget resolveTarget;  // single-sample copy of it
-    gl::RenderTarget scaledTarget;   // the main view below full size, single-sample
+    gl::RenderTarget sceneTarget;    // the main view single-sample, at the render scale
+    gl::ColorFormat sceneFormat = gl::ColorFormat::Rgba8;
+    bool windowDrawWarned = false;
     gl::RenderTarget mirrorTarget;
     gl::ShadowTarget shadowTarget;
     bool software = false;    // the GL rasterizes on the CPU
@@ -294,6 +296,7 @@ struct SceneRenderer::Impl {
     void probePass(const Frame& frame);
     void mirrorPass(const Frame& frame, const DrawItem& mirror, const Camera& camera, int w, int h);
     void mainPass(const Frame& frame, const Camera& camera, int w, int h);
+    bool ensureSceneTarget(int w, int h);
     void setSurfaceState(bool mirrored);
     void drawScene(const Frame& frame, const View& view);
     void releaseTargets();
@@ -886,7 +889,7 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
         s.aspectRatio > 0.0f ? s.aspectRatio : static_cast<float>(w) / static_cast<float>(h);
     const int tw = std::clamp(static_cast<int>(std::lround(static_cast<float>(th) * aspect)), 16,
                               std::min(4096, maxTextureSize));
-    if (!mirrorTarget.ensure(tw, th, 0, true, true)) {
+    if (!mirrorTarget.ensure(tw, th, 0, gl::ColorFormat::Srgb8Alpha8, true)) {
         return;
     }
     // The picture is looked up where the mirror is on the screen: only that part is drawn
@@ -950,11 +953,18 @@ void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, 
     stats.sceneWidth = sw;
     stats.sceneHeight = sh;
     const int samples = std::min(std::max(options.msaaSamples, 0), maxSamples);
+    // The window has no depth buffer (GameWindow): the scene is drawn into a target of its own
+    // and copied over the window.
     GLuint target = 0;
-    if (samples > 0 && mainTarget.ensure(sw, sh, samples, false, false)) {
+    if (samples > 0 && mainTarget.ensure(sw, sh, samples, gl::ColorFormat::Rgba8, false)) {
         target = mainTarget.framebuffer;
-    } else if (scaled && copy.id != 0 && scaledTarget.ensure(sw, sh, 0, false, true)) {
-        target = scaledTarget.framebuffer;
+    } else if (ensureSceneTarget(sw, sh)) {
+        target = sceneTarget.framebuffer;
+    } else if (!windowDrawWarned) {
+        Log::error(
+            "renderer: no target for the scene; it is drawn on the window, which has no "
+            "depth buffer");
+        windowDrawWarned = true;
     }
     const bool drawnSmaller = scaled && target != 0;
     const int dw = drawnSmaller ? sw : w, dh = drawnSmaller ? sh : h;
@@ -978,11 +988,11 @@ void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, 
     if (target == 0) {
         return;
     }
-    const gl::RenderTarget* source = &scaledTarget;
+    const gl::RenderTarget* source = &sceneTarget;
     if (target == mainTarget.framebuffer) {
         // Resolve the samples into a single-sample copy of the same format, then copy that to
         // the window, whose format may differ (a multisampled blit needs equal formats).
-        if (!resolveTarget.ensure(dw, dh, 0, false, true)) {
+        if (!resolveTarget.ensure(dw, dh, 0, gl::ColorFormat::Rgba8, true)) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
         }
@@ -991,9 +1001,9 @@ void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, 
         glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = &resolveTarget;
     }
-    if (drawnSmaller && copy.id != 0) {
+    if (copy.id != 0) {
         // Stretched over the window by a textured triangle: a software GL draws that much
-        // faster than a scaling blit.
+        // faster than a blit, and a colour-only window with a BGRA picture by its fast path.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
@@ -1017,14 +1027,26 @@ void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, 
                           drawnSmaller ? GL_LINEAR : GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The interface draws over a depth buffer as the scene would leave it: cleared.
-    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+// The single-sample target of the main view, in the format chosen at start; RGBA when the GL
+// cannot render into BGRA after all.
+bool SceneRenderer::Impl::ensureSceneTarget(int w, int h) {
+    if (sceneTarget.ensure(w, h, 0, sceneFormat, true)) {
+        return true;
+    }
+    if (sceneFormat == gl::ColorFormat::Rgba8) {
+        return false;
+    }
+    Log::info("renderer: no BGRA scene target; RGBA instead");
+    sceneFormat = gl::ColorFormat::Rgba8;
+    return sceneTarget.ensure(w, h, 0, sceneFormat, true);
 }
 
 void SceneRenderer::Impl::releaseTargets() {
     mainTarget.release();
     resolveTarget.release();
-    scaledTarget.release();
+    sceneTarget.release();
     mirrorTarget.release();
     shadowTarget.release();
     probeTarget.release();
@@ -1036,6 +1058,22 @@ void SceneRenderer::Impl::releaseTargets() {
 }
 
 // ---- the renderer -----------------------------------------------------------------------
+
+namespace {
+
+bool hasExtension(std::string_view name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        if (e != nullptr && name == e) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 bool isSoftwareRenderer(std::string_view glRenderer) {
     for (const std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"}) {
@@ -1088,6 +1126,10 @@ bool SceneRenderer::init(const RenderOptions& options) {
             std::to_string(renderScaleFor(options, true)));
         impl_->maxSamples = 0;
         impl_->resources.setSampling(gl::TextureSampling::Cheap);
+        // Its fast path for a plain textured copy onto a colour-only window reads BGRA only.
+        if (hasExtension("GL_EXT_texture_format_BGRA8888")) {
+            impl_->sceneFormat = gl::ColorFormat::Bgra8;
+        }
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &impl_->maxTextureSize);
     impl_->maxTextureSize = std::max(impl_->maxTextureSize, 64);

@@ -9,9 +9,9 @@
 //   4. the main view: opaque renderers front to back, then translucent ones back to front,
 //      lit in linear space by the ambient, the key and up to four point lights (summed at the
 //      vertices: a large face needs vertices a metre or so apart to show them), tone-mapped
-//      and sRGB-encoded, into a multisampled target resolved into the default framebuffer
-//      (drawn directly, without multisampling, on a software rasterizer); at a render scale
-//      below 1 into a smaller target stretched over the default framebuffer
+//      and sRGB-encoded, into a target of the renderer's own at the render scale
+//      (multisampled and resolved where the GL offers it and is not a software rasterizer),
+//      then stretched over the default framebuffer, which needs no depth buffer
 // Every pass leaves out the renderers outside its view.
 // Owned by the window backend; needs its GL ES 3.0 context current for every call. Headless
 // runs have no renderer at all.

@@ -1,11 +1,13 @@
 // The 3D renderer drawing small scenes into an offscreen GL ES 3.0 drawable, read back: the
 // render scale (which one a software or a hardware GL takes, and that a scene drawn smaller
-// still fills the picture with things where they were), and the shadow map kept between frames
+// still fills the picture with things where they were, and keeps its depth order on a drawable
+// without a depth buffer), and the shadow map kept between frames
 // (drawn again where a caster moved or went, left as it was when nothing moved), and that a
 // texture shows its colours as a material of the same colour does, however it is stored, and
 // that a mirror floor shows what is above it where the mirror image lies, behind what stands
 // in front of it, and that a renderer's distant mesh is drawn where the camera is far enough
 // away.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -238,6 +240,33 @@ TEST_F(SceneDrawing, ASceneDrawnSmallerFillsThePictureWithThingsWhereTheyWere) {
         EXPECT_NEAR(blob.x, reference.x, 1.5);
         EXPECT_NEAR(blob.y, reference.y, 1.5);
         EXPECT_NEAR(blob.pixels, reference.pixels, reference.pixels * 0.2);
+    }
+}
+
+// The drawable has colour only, as the game window has: the scene keeps its own depth buffer
+// at every render scale. The far square is drawn after the near one (front to back), so
+// without a depth test it would cover it.
+TEST_F(SceneDrawing, TheNearerOfTwoThingsHidesTheOtherOnAWindowWithoutADepthBuffer) {
+    GLint depthBits = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    ASSERT_EQ(depthBits, 0);
+    object("Near", Vector3(0.0f, 1.0f, 0.0f), 0.5f,
+           flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)));
+    object("Far", Vector3(0.0f, 0.0f, 0.0f), 1.5f,
+           flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(0.0f, 1.0f, 0.0f)));
+    start({});
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        RenderOptions options;
+        options.renderScale = options.softwareRenderScale = scale;
+        renderer->setOptions(options);
+        const Bitmap picture = draw();
+        const std::uint8_t* middle = pixelAt(picture, Vector3(0.0f, 0.0f, 0.0f));
+        EXPECT_GT(middle[0], 200);
+        EXPECT_LT(middle[1], 50);
+        const std::uint8_t* aside = pixelAt(picture, Vector3(1.0f, 0.0f, 0.0f));
+        EXPECT_LT(aside[0], 50);
+        EXPECT_GT(aside[1], 200);
     }
 }
 

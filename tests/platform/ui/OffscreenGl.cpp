@@ -77,7 +77,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height, std::str
                                        EGL_ALPHA_SIZE,
                                        8,
                                        EGL_DEPTH_SIZE,
-                                       asDrawable ? 24 : 0,
+                                       0,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;

@@ -13,7 +13,7 @@ class OffscreenGl {
   public:
     // A current context with a `width` x `height` RGBA8 framebuffer bound, or nullptr with
     // `why` set when none can be made. `asDrawable`: the context's own surface is the
-    // `width` x `height` picture (framebuffer 0, with a depth buffer), as a window's would be,
+    // `width` x `height` picture (framebuffer 0, colour only), as the game window's is,
     // for renderers that draw into the default framebuffer; no framebuffer object is made.
     static std::unique_ptr<OffscreenGl> create(int width, int height, std::string& why,
                                                bool asDrawable = false);
