@@ -37,9 +37,11 @@ class MeshRenderer : public Component {
     bool castShadows = true;
     bool receiveShadows = true;
     int layer = 0;
-    // A simpler mesh, with the same sub-meshes in the same order, drawn in every pass of a
-    // frame whose main camera is `distantFrom` metres or more from the object; none: the mesh
-    // everywhere. A software GL pays for every triangle of a detailed mesh a few pixels tall.
+    // A simpler mesh, with the same sub-meshes in the same order, drawn where the main camera
+    // is `distantFrom` metres or more from the object (in the main view and the shadow map),
+    // and from nearer in a picture that shows things smaller (a mirror's picture drawn smaller
+    // than the view, the probe's faces); none: the mesh everywhere. A software GL pays for every
+    // triangle of a detailed mesh a few pixels tall.
     std::shared_ptr<Mesh> distantMesh;
     float distantFrom = 0.0f;
 

@@ -57,7 +57,13 @@ bool inMask(std::uint32_t mask, int layer) {
 
 struct DrawItem {
     const MeshRenderer* renderer = nullptr;
-    const gl::GpuMesh* mesh = nullptr;
+    const gl::GpuMesh* mesh = nullptr;  // as the main camera sees it; the shadow map's too
+    // The renderer's mesh and its distant form (null: none), and where the object stands, for a
+    // pass that shows it smaller than the main view does.
+    const gl::GpuMesh* nearMesh = nullptr;
+    const gl::GpuMesh* farMesh = nullptr;
+    Vector3 position{0.0f};
+    float distantFrom = 0.0f;
     Matrix4 model{1.0f};
     glm::mat3 normalMatrix{1.0f};
     Vector3 center{0.0f};  // of the mesh's bounds, world; for sorting and culling
@@ -110,7 +116,19 @@ struct View {
     // lies outside it.
     Vector4 scissor{0.0f};
     Matrix4 cull{1.0f};
+    // Its pixels per radian over the main view's: a pass that shows things smaller draws their
+    // distant meshes from nearer.
+    float detail = 1.0f;
 };
+
+// The mesh a pass draws of an item: the distant form from the distance it shows from in the
+// main view, times the pass's detail.
+const gl::GpuMesh* meshIn(const DrawItem& item, const Vector3& eye, float detail) {
+    if (item.farMesh == nullptr || glm::distance(item.position, eye) < item.distantFrom * detail) {
+        return item.nearMesh;
+    }
+    return item.farMesh;
+}
 
 // The planes of a view's frustum (Gribb and Hartmann), pointing in, from its view-projection.
 struct Frustum {
@@ -278,6 +296,8 @@ struct SceneRenderer::Impl {
     Vector3 captureAt{0.0f};
     int captureSize = 0;
     float probeIntensity = 1.0f;
+    // The main view's pixels per radian up the middle of its picture, at the render scale.
+    float mainPixelsPerRadian = 1.0f;
     const DrawItem* pictured = nullptr;  // the mirror whose picture this frame holds
     Vector4 picturedPlane{0.0f};         // its plane: (n, d), n . p + d > 0 in front
     Vector3 background{0.0f};            // linear, for the sRGB targets
@@ -300,6 +320,10 @@ struct SceneRenderer::Impl {
     void setSurfaceState(bool mirrored);
     void drawScene(const Frame& frame, const View& view);
     void releaseTargets();
+    // A pass's detail (View::detail): a picture of this height drawn through this projection.
+    float detailOf(int pictureHeight, const Matrix4& projection) const {
+        return 0.5f * static_cast<float>(pictureHeight) * projection[1][1] / mainPixelsPerRadian;
+    }
 };
 
 // ---- gathering --------------------------------------------------------------------------
@@ -333,15 +357,18 @@ void SceneRenderer::Impl::gather(Runtime& rt, const Vector3& eye, Frame& out) {
                 if (r == nullptr || !r->isActiveAndEnabled() || !r->mesh()) {
                     continue;
                 }
-                const bool distant = r->distantMesh && glm::distance(obj.transform().position(),
-                                                                     eye) >= r->distantFrom;
-                const gl::GpuMesh* mesh =
-                    resources.mesh(distant ? r->distantMesh : r->mesh(), frame);
-                if (mesh == nullptr) {
-                    continue;
-                }
                 DrawItem item;
                 item.renderer = r;
+                item.nearMesh = resources.mesh(r->mesh(), frame);
+                if (item.nearMesh == nullptr) {
+                    continue;
+                }
+                if (r->distantMesh) {
+                    item.farMesh = resources.mesh(r->distantMesh, frame);
+                }
+                item.position = obj.transform().position();
+                item.distantFrom = r->distantFrom;
+                const gl::GpuMesh* mesh = meshIn(item, eye, 1.0f);
                 item.mesh = mesh;
                 item.model = obj.transform().localToWorldMatrix();
                 item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -489,7 +516,8 @@ void SceneRenderer::Impl::bindPassTextures(const View& view) {
 }
 
 void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
-    glBindVertexArray(item.mesh->vao);
+    const gl::GpuMesh& mesh = *meshIn(item, view.eye, view.detail);
+    glBindVertexArray(mesh.vao);
     const std::vector<Material>& materials = item.renderer->materials();
     unsigned reflection = 0;
     if (view.reflections) {
@@ -501,8 +529,8 @@ void SceneRenderer::Impl::drawItem(const DrawItem& item, const View& view) {
     }
     const unsigned common = (passShadow && item.renderer->receiveShadows ? gl::kShadowVariant : 0) |
                             (view.clipOn ? gl::kClipVariant : 0);
-    for (size_t i = 0; i < item.mesh->ranges.size(); ++i) {
-        const SubMesh& range = item.mesh->ranges[i];
+    for (size_t i = 0; i < mesh.ranges.size(); ++i) {
+        const SubMesh& range = mesh.ranges[i];
         if (range.indexCount == 0) {
             continue;
         }
@@ -831,6 +859,7 @@ void SceneRenderer::Impl::probePass(const Frame& f) {
     v.clipPlane = Vector4(0.0f, 1.0f, 0.0f, -probe.clipHeight);
     v.viewport =
         Vector4(0.0f, 0.0f, static_cast<float>(captureSize), static_cast<float>(captureSize));
+    v.detail = detailOf(captureSize, v.projection);
     // The cube map's faces as GL samples them: +x, -x, +y, -y, +z, -z, each with the
     // directions its s and t coordinates grow along.
     static const Vector3 kFaces[6][3] = {
@@ -932,6 +961,7 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
     v.mirrorsAsSurfaces = s.mirrorRecursion;
     v.skip = &item;
     v.viewport = Vector4(0.0f, 0.0f, static_cast<float>(tw), static_cast<float>(th));
+    v.detail = detailOf(th, projection);
     glBindFramebuffer(GL_FRAMEBUFFER, mirrorTarget.framebuffer);
     glViewport(0, 0, tw, th);
     glClearColor(background.r, background.g, background.b, 1.0f);
@@ -1171,6 +1201,10 @@ void SceneRenderer::render(int drawableWidth, int drawableHeight) {
     Frame f;
     r.gather(*rt, camera->transform().position(), f);
     r.background = linear(camera->backgroundColor);
+    r.mainPixelsPerRadian = std::max(
+        0.5f * static_cast<float>(scaledSize(w, h, renderScaleFor(r.options, r.software)).height) *
+            camera->projectionMatrix()[1][1],
+        1e-3f);
     r.pictured = nullptr;
     r.shadowPass(f);
     r.probePass(f);

@@ -395,9 +395,10 @@ class MirrorFloor : public Component, public MirrorSettingsSource {
     MirrorSettings mirrorSettings() const override {
         MirrorSettings s;
         s.normalIsForward = false;
-        s.textureSize = kHeight;
+        s.textureSize = textureSize;
         return s;
     }
+    int textureSize = kHeight;
 };
 
 // A glowing lamp 2 m above a mirror floor, on a layer the camera does not see: only its mirror
@@ -443,6 +444,44 @@ TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) 
     const std::uint8_t* p = pixelAt(hidden, image);
     EXPECT_LT(int{p[0]}, 20);
     EXPECT_GT(int{p[1]}, 128);
+}
+
+// The lamp's mirror image is 8.2 m from the camera (the lamp itself 4.3). A mirror picture of
+// the view's height draws the lamp's distant mesh from that distance on; one of half the height
+// shows things half as large and takes it from twice as near.
+TEST_F(SceneDrawing, AMirrorPictureDrawnSmallerTakesADistantMeshFromNearer) {
+    Material glass = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    glass.smoothness = 1.0f;
+    glass.reflectivity = 1.0f;
+    auto* floor = object("Floor", Vector3(0.0f), 2.5f, glass).addComponent<MirrorFloor>();
+    auto* lamp = object("Lamp", Vector3(1.0f, 2.0f, 1.2f), 0.4f,
+                        flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)))
+                     .getComponent<MeshRenderer>();
+    lamp->layer = kHiddenLayer;
+    lamp->distantMesh = square(0.2f);
+    start({});
+    const struct {
+        int textureSize;
+        float from;  // metres
+        bool distant;
+    } kCases[] = {{kHeight, 10.0f, false},
+                  {kHeight, 8.0f, true},
+                  {kHeight / 2, 10.0f, true},
+                  {kHeight / 2, 20.0f, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.textureSize << " px, from " << c.from << " m");
+        floor->textureSize = c.textureSize;
+        lamp->distantFrom = 1000.0f;
+        const int large = brightBlob(draw()).pixels;
+        ASSERT_GT(large, 40);
+        lamp->distantFrom = c.from;
+        const int pixels = brightBlob(draw()).pixels;
+        if (c.distant) {
+            EXPECT_LT(pixels, large * 0.5);
+        } else {
+            EXPECT_EQ(pixels, large);
+        }
+    }
 }
 
 }  // namespace
