@@ -64,8 +64,8 @@ const char* kSurfaceFragment = R"(
 // light's shadow map), MIRROR or PROBE (what a reflective surface shows), CLIP (what lies below
 // the clip plane is left out). Compile-time, not branches: a software GL runs both sides of
 // every branch. SOFTWARE: a rasterizer on the CPU, which pays for every texture fetch: the
-// material's texture holds sRGB bytes in a linear format (decoded here), fewer shadow and
-// mirror taps, the highlight without pow().
+// material's texture and the reflection pictures hold sRGB bytes in a linear format (encoded
+// and decoded here), fewer shadow and mirror taps, the highlight without pow().
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -98,7 +98,9 @@ uniform vec4 uViewport;           // x, y, width, height of the target in pixels
 uniform samplerCube uProbe;
 uniform float uProbeIntensity;
 uniform vec4 uClipPlane;
-uniform bool uOutputLinear;       // an sRGB target encodes by itself
+// Drawing a reflection picture: linear colour, not tone-mapped, for an sRGB target that encodes
+// by itself (SOFTWARE: encoded here).
+uniform bool uOutputLinear;
 uniform float uExposure;
 out vec4 fragColor;
 
@@ -128,13 +130,23 @@ float keyShadow(vec3 n) {
 }
 #endif
 
+// The sRGB curve of a colour in 0 to 1, to within 3 % (1 % above 0.05), without pow().
+vec3 encodeSrgb(vec3 x) {
+    vec3 r = sqrt(x);
+    return clamp(1.138 * r - 0.138 * x, 0.0, 1.0);
+}
+
+#ifdef SOFTWARE
+// Its inverse as a cubic (within 0.3 % of the range), on a filtered value.
+vec3 decodeSrgb(vec3 c) {
+    return c * (c * (c * 0.3053 + 0.6822) + 0.0125);
+}
+#endif
+
 vec3 toneMap(vec3 x) {
     // A filmic curve (Narkowicz's fit of ACES), then the sRGB encoding.
     x *= uExposure;
-    x = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-    // The sRGB curve to within 3 % (1 % above 0.05), without pow().
-    vec3 r = sqrt(x);
-    return clamp(1.138 * r - 0.138 * x, 0.0, 1.0);
+    return encodeSrgb(clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0));
 }
 
 void main() {
@@ -151,8 +163,7 @@ void main() {
 #ifdef TEXTURE
     vec4 texel = texture(uTexture, vUv * uTextureScale);
 #ifdef SOFTWARE
-    // The sRGB curve as a cubic (within 0.3 % of the range), on the filtered value.
-    texel.rgb *= texel.rgb * (texel.rgb * 0.3053 + 0.6822) + 0.0125;
+    texel.rgb = decodeSrgb(texel.rgb);
 #endif
     albedo *= texel;
     glow *= texel.rgb;
@@ -190,20 +201,29 @@ void main() {
     vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
 #ifdef SOFTWARE
     // Two taps half as far out: nearly the same smear for two thirds of the fetches.
-    vec3 seen = 0.5 * texture(uMirrorTex, uv + vec2(0.0, 0.5 * uMirrorSpread)).rgb;
-    seen += 0.5 * texture(uMirrorTex, uv - vec2(0.0, 0.5 * uMirrorSpread)).rgb;
+    vec3 seen = decodeSrgb(0.5 * texture(uMirrorTex, uv + vec2(0.0, 0.5 * uMirrorSpread)).rgb +
+                           0.5 * texture(uMirrorTex, uv - vec2(0.0, 0.5 * uMirrorSpread)).rgb);
 #else
     vec3 seen = 0.5 * texture(uMirrorTex, uv).rgb;
     seen += 0.25 * texture(uMirrorTex, uv + vec2(0.0, uMirrorSpread)).rgb;
     seen += 0.25 * texture(uMirrorTex, uv - vec2(0.0, uMirrorSpread)).rgb;
 #endif
 #else
-    vec3 seen = texture(uProbe, reflect(-v, n)).rgb * uProbeIntensity;
+    vec3 seen = texture(uProbe, reflect(-v, n)).rgb;
+#ifdef SOFTWARE
+    seen = decodeSrgb(seen);
+#endif
+    seen *= uProbeIntensity;
 #endif
     color = mix(color, seen, fresnel);
 #endif
     color += glow;
-    fragColor = vec4(uOutputLinear ? color : toneMap(color), albedo.a);
+#ifdef SOFTWARE
+    vec3 shown = uOutputLinear ? encodeSrgb(clamp(color, 0.0, 1.0)) : toneMap(color);
+#else
+    vec3 shown = uOutputLinear ? color : toneMap(color);
+#endif
+    fragColor = vec4(shown, albedo.a);
 }
 )";
 

@@ -47,9 +47,10 @@ struct CopyProgram {
 };
 
 // The programs; false (logged with the compiler's message) when one fails. `variant`: the
-// bits above. `software`: for a rasterizer on the CPU: the material textures hold sRGB bytes
-// in a linear format (TextureSampling::Cheap), decoded by the shader, and the shadow and the
-// mirror's picture are sampled with fewer taps.
+// bits above. `software`: for a rasterizer on the CPU: the material textures
+// (TextureSampling::Cheap) and the reflection pictures hold sRGB bytes in a linear format,
+// encoded and decoded by the shader, and the shadow and the mirror's picture are sampled with
+// fewer taps.
 bool buildSurfaceProgram(SurfaceProgram& out, unsigned variant, bool software = false);
 bool buildDepthProgram(DepthProgram& out);
 bool buildCopyProgram(CopyProgram& out);

@@ -296,15 +296,18 @@ void ShadowTarget::release() {
     width = height = 0;
 }
 
-bool CubeTarget::ensure(int faceSize) {
-    if (framebuffer != 0 && faceSize == size) {
+bool CubeTarget::ensure(int faceSize, ColorFormat colorFormat) {
+    if (framebuffer != 0 && faceSize == size && colorFormat == format) {
         return true;
     }
     release();
     size = faceSize;
+    format = colorFormat;
     glGenTextures(1, &cube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-    glTexStorage2D(GL_TEXTURE_CUBE_MAP, 1, GL_SRGB8_ALPHA8, size, size);
+    glTexStorage2D(GL_TEXTURE_CUBE_MAP, 1,
+                   colorFormat == ColorFormat::Srgb8Alpha8 ? GL_SRGB8_ALPHA8 : GL_RGBA8, size,
+                   size);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -109,13 +109,15 @@ struct ShadowTarget {
     void release();
 };
 
-// A cube map the probe captures into, with one depth buffer shared by the faces.
+// A cube map the probe captures into, with one depth buffer shared by the faces. `format`:
+// Srgb8Alpha8 or Rgba8.
 struct CubeTarget {
     GLuint framebuffer = 0;
     GLuint cube = 0;
     GLuint depth = 0;
     int size = 0;
-    bool ensure(int faceSize);
+    ColorFormat format = ColorFormat::Srgb8Alpha8;
+    bool ensure(int faceSize, ColorFormat colorFormat);
     void release();
 };
 

@@ -104,7 +104,7 @@ struct View {
     Vector3 eye{0.0f};
     std::uint32_t mask = 0xffffffffu;
     int maxPointLights = gl::kMaxPointLights;
-    bool outputLinear = false;  // an sRGB target
+    bool outputLinear = false;  // a reflection's target (reflectionFormat), not tone-mapped
     bool reflections = false;   // surfaces show the mirror picture or the probe
     bool mirrorsAsSurfaces = true;
     const DrawItem* skip = nullptr;  // the mirror whose picture is being drawn
@@ -320,6 +320,12 @@ struct SceneRenderer::Impl {
     void setSurfaceState(bool mirrored);
     void drawScene(const Frame& frame, const View& view);
     void releaseTargets();
+    // The mirror's picture and the probe's faces: sRGB, which the GL encodes and decodes; on a
+    // software GL, which pays for that at every texel, a linear format holding the sRGB bytes
+    // the shader encodes and decodes itself (as the material textures are stored there).
+    gl::ColorFormat reflectionFormat() const {
+        return software ? gl::ColorFormat::Rgba8 : gl::ColorFormat::Srgb8Alpha8;
+    }
     // A pass's detail (View::detail): a picture of this height drawn through this projection.
     float detailOf(int pictureHeight, const Matrix4& projection) const {
         return 0.5f * static_cast<float>(pictureHeight) * projection[1][1] / mainPixelsPerRadian;
@@ -837,7 +843,7 @@ void SceneRenderer::Impl::probePass(const Frame& f) {
         if (size != probeTarget.size) {
             probeReady = false;
         }
-        if (!probeTarget.ensure(size)) {
+        if (!probeTarget.ensure(size, reflectionFormat())) {
             probeReady = false;
             return;
         }
@@ -918,7 +924,7 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
         s.aspectRatio > 0.0f ? s.aspectRatio : static_cast<float>(w) / static_cast<float>(h);
     const int tw = std::clamp(static_cast<int>(std::lround(static_cast<float>(th) * aspect)), 16,
                               std::min(4096, maxTextureSize));
-    if (!mirrorTarget.ensure(tw, th, 0, gl::ColorFormat::Srgb8Alpha8, true)) {
+    if (!mirrorTarget.ensure(tw, th, 0, reflectionFormat(), true)) {
         return;
     }
     // The picture is looked up where the mirror is on the screen: only that part is drawn

@@ -5,8 +5,8 @@
 // (drawn again where a caster moved or went, left as it was when nothing moved), and that a
 // texture shows its colours as a material of the same colour does, however it is stored, and
 // that a mirror floor shows what is above it where the mirror image lies, behind what stands
-// in front of it, and that a renderer's distant mesh is drawn where the camera is far enough
-// away.
+// in front of it, as bright as it looks seen directly, and that a renderer's distant mesh is
+// drawn where the camera is far enough away, and from nearer in a mirror picture drawn smaller.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
@@ -444,6 +444,31 @@ TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) 
     const std::uint8_t* p = pixelAt(hidden, image);
     EXPECT_LT(int{p[0]}, 20);
     EXPECT_GT(int{p[1]}, 128);
+}
+
+// A perfect mirror (fully reflective, no Fresnel rise, black itself) shows a glowing lamp as
+// bright as the lamp looks seen directly: the mirror's picture keeps linear colour, however it
+// stores it.
+TEST_F(SceneDrawing, AMirrorShowsAColourAsBrightAsItLooksSeenDirectly) {
+    Material glass = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    glass.smoothness = 1.0f;
+    glass.reflectivity = 1.0f;
+    object("Floor", Vector3(0.0f), 2.5f, glass).addComponent<MirrorFloor>();
+    GameObject& lamp = object("Lamp", Vector3(1.0f, 2.0f, 1.2f), 0.3f, flat(Vector4(0.0f)));
+    auto* r = lamp.getComponent<MeshRenderer>();
+    start({});
+    const Vector3 image(0.75f, 0.0f, 0.9f);  // where its mirror image lies on the floor
+    for (const float grey : {0.25f, 0.5f, 0.9f}) {
+        SCOPED_TRACE(grey);
+        r->setMaterial(flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(grey)));
+        const Bitmap picture = draw();
+        const std::uint8_t* direct = pixelAt(picture, lamp.transform().position());
+        const std::uint8_t* mirrored = pixelAt(picture, image);
+        EXPECT_GT(int{direct[0]}, 20);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(int{mirrored[k]}, int{direct[k]}, 5) << "channel " << k;
+        }
+    }
 }
 
 // The lamp's mirror image is 8.2 m from the camera (the lamp itself 4.3). A mirror picture of
