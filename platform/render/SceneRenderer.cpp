@@ -300,7 +300,7 @@ struct SceneRenderer::Impl {
     float mainPixelsPerRadian = 1.0f;
     const DrawItem* pictured = nullptr;  // the mirror whose picture this frame holds
     Vector4 picturedPlane{0.0f};         // its plane: (n, d), n . p + d > 0 in front
-    Vector3 background{0.0f};            // linear, for the sRGB targets
+    Vector3 background{0.0f};            // the reflection targets' clear colour
 
     // What the passes draw; `eye`: the main camera's position, which picks distant meshes.
     void gather(Runtime& rt, const Vector3& eye, Frame& out);
@@ -1206,7 +1206,9 @@ void SceneRenderer::render(int drawableWidth, int drawableHeight) {
     }
     Frame f;
     r.gather(*rt, camera->transform().position(), f);
-    r.background = linear(camera->backgroundColor);
+    // Linear for an sRGB target; as given (sRGB) where the shader encodes (reflectionFormat).
+    const Vector3 given(camera->backgroundColor);
+    r.background = r.software ? glm::clamp(given, Vector3(0.0f), Vector3(1.0f)) : linear(given);
     r.mainPixelsPerRadian = std::max(
         0.5f * static_cast<float>(scaledSize(w, h, renderScaleFor(r.options, r.software)).height) *
             camera->projectionMatrix()[1][1],

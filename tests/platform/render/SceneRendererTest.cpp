@@ -447,8 +447,8 @@ TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) 
 }
 
 // A perfect mirror (fully reflective, no Fresnel rise, black itself) shows a glowing lamp as
-// bright as the lamp looks seen directly: the mirror's picture keeps linear colour, however it
-// stores it.
+// bright as the lamp looks seen directly, and the background around it as it shows a lamp of
+// the background's colour: the mirror's picture keeps linear colour, however it stores it.
 TEST_F(SceneDrawing, AMirrorShowsAColourAsBrightAsItLooksSeenDirectly) {
     Material glass = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
     glass.smoothness = 1.0f;
@@ -468,6 +468,13 @@ TEST_F(SceneDrawing, AMirrorShowsAColourAsBrightAsItLooksSeenDirectly) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(int{mirrored[k]}, int{direct[k]}, 5) << "channel " << k;
         }
+        // Nothing above this part of the floor: it mirrors the background.
+        camera->backgroundColor = Vector4(grey, grey, grey, 1.0f);
+        const Bitmap withBackground = draw();
+        const std::uint8_t* lampSeen = pixelAt(withBackground, image);
+        const std::uint8_t* backgroundSeen = pixelAt(withBackground, Vector3(-1.5f, 0.0f, -1.5f));
+        EXPECT_NEAR(int{backgroundSeen[0]}, int{lampSeen[0]}, 5);
+        camera->backgroundColor = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
     }
 }
 
