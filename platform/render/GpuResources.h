@@ -79,9 +79,9 @@ class GpuResources {
     TextureSampling sampling_ = TextureSampling::Accurate;
 };
 
-// The colour formats of a render target. `Bgra8`: BGRA byte order, for a software GL whose
-// fast copying paths read only that order (needs GL_EXT_texture_format_BGRA8888; for a texture:
-// a renderbuffer takes Rgba8).
+// The colour formats of a render target. `Bgra8`: BGRA byte order, a software GL's window's,
+// which it copies from faster (needs GL_EXT_texture_format_BGRA8888; for a texture: a
+// renderbuffer takes Rgba8).
 enum class ColorFormat { Rgba8, Srgb8Alpha8, Bgra8 };
 
 // A framebuffer with a colour target and a depth buffer.

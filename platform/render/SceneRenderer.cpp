@@ -315,7 +315,8 @@ struct SceneRenderer::Impl {
     void drawShadowCasters(const std::vector<ShadowCaster>& casters, const PixelRect& region);
     void probePass(const Frame& frame);
     void mirrorPass(const Frame& frame, const DrawItem& mirror, const Camera& camera, int w, int h);
-    void mainPass(const Frame& frame, const Camera& camera, int w, int h);
+    // `scene`: the main view's size at the render scale.
+    void mainPass(const Frame& frame, const Camera& camera, int w, int h, PixelSize scene);
     bool ensureSceneTarget(int w, int h);
     void setSurfaceState(bool mirrored);
     void drawScene(const Frame& frame, const View& view);
@@ -982,9 +983,9 @@ void SceneRenderer::Impl::mirrorPass(const Frame& f, const DrawItem& item, const
     ++stats.mirrors;
 }
 
-void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, int h) {
-    const PixelSize size = scaledSize(w, h, renderScaleFor(options, software));
-    const int sw = size.width, sh = size.height;
+void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, int h,
+                                   PixelSize scene) {
+    const int sw = scene.width, sh = scene.height;
     const bool scaled = sw != w || sh != h;
     stats.sceneWidth = sw;
     stats.sceneHeight = sh;
@@ -1039,7 +1040,7 @@ void SceneRenderer::Impl::mainPass(const Frame& f, const Camera& camera, int w, 
     }
     if (copy.id != 0) {
         // Stretched over the window by a textured triangle: a software GL draws that much
-        // faster than a blit, and a colour-only window with a BGRA picture by its fast path.
+        // faster than a blit, and faster still from a picture in the window's byte order.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
@@ -1162,7 +1163,7 @@ bool SceneRenderer::init(const RenderOptions& options) {
             std::to_string(renderScaleFor(options, true)));
         impl_->maxSamples = 0;
         impl_->resources.setSampling(gl::TextureSampling::Cheap);
-        // Its fast path for a plain textured copy onto a colour-only window reads BGRA only.
+        // The scene in the window's byte order: the copy over the window is cheaper.
         if (hasExtension("GL_EXT_texture_format_BGRA8888")) {
             impl_->sceneFormat = gl::ColorFormat::Bgra8;
         }
@@ -1209,10 +1210,9 @@ void SceneRenderer::render(int drawableWidth, int drawableHeight) {
     // Linear for an sRGB target; as given (sRGB) where the shader encodes (reflectionFormat).
     const Vector3 given(camera->backgroundColor);
     r.background = r.software ? glm::clamp(given, Vector3(0.0f), Vector3(1.0f)) : linear(given);
-    r.mainPixelsPerRadian = std::max(
-        0.5f * static_cast<float>(scaledSize(w, h, renderScaleFor(r.options, r.software)).height) *
-            camera->projectionMatrix()[1][1],
-        1e-3f);
+    const PixelSize scene = scaledSize(w, h, renderScaleFor(r.options, r.software));
+    r.mainPixelsPerRadian =
+        std::max(0.5f * static_cast<float>(scene.height) * camera->projectionMatrix()[1][1], 1e-3f);
     r.pictured = nullptr;
     r.shadowPass(f);
     r.probePass(f);
@@ -1231,7 +1231,7 @@ void SceneRenderer::render(int drawableWidth, int drawableHeight) {
             r.mirrorPass(f, *nearest, *camera, w, h);
         }
     }
-    r.mainPass(f, *camera, w, h);
+    r.mainPass(f, *camera, w, h, scene);
     r.pictured = nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -45,7 +45,7 @@ bool GameWindow::open(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // Colour only: the renderer draws the scene into a target of its own and copies it here;
-    // the interface needs no depth. A software GL copies onto such a window by a fast path.
+    // the interface needs no depth. A software GL copies faster onto a window without one.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;

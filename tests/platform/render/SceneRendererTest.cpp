@@ -389,6 +389,19 @@ TEST_F(SceneDrawing, ADistantMeshIsDrawnWhereTheCameraIsFarEnoughAway) {
     }
 }
 
+// Black itself, fully reflective, with no Fresnel rise: it shows only its mirror picture.
+Material perfectMirror() {
+    Material m = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    m.smoothness = 1.0f;
+    m.reflectivity = 1.0f;
+    return m;
+}
+
+// A lamp 2 m above the floor, and where its mirror image lies on the floor as the camera 6 m up
+// sees it: 8 m away where the lamp is 4, so at three quarters of the lamp's offset.
+const Vector3 kLamp(1.0f, 2.0f, 1.2f);
+const Vector3 kLampImage(0.75f, 0.0f, 0.9f);
+
 // A floor that is a mirror along its up axis.
 class MirrorFloor : public Component, public MirrorSettingsSource {
   public:
@@ -407,12 +420,8 @@ class MirrorFloor : public Component, public MirrorSettingsSource {
 // floor, and one of them, 1 m up, later hides the mirror image: a mirror drawn after them must
 // leave the pixels of what stands in front of it alone.
 TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) {
-    Material glass = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    glass.smoothness = 1.0f;
-    glass.reflectivity = 1.0f;
-    object("Floor", Vector3(0.0f), 2.5f, glass).addComponent<MirrorFloor>();
-    object("Lamp", Vector3(1.0f, 2.0f, 1.2f), 0.3f,
-           flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)))
+    object("Floor", Vector3(0.0f), 2.5f, perfectMirror()).addComponent<MirrorFloor>();
+    object("Lamp", kLamp, 0.3f, flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)))
         .getComponent<MeshRenderer>()
         ->layer = kHiddenLayer;
     for (int i = 0; i < 12; ++i) {
@@ -425,7 +434,7 @@ TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) 
     object("Under", under, 0.3f, flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(0.0f, 1.0f, 0.0f)));
     start({});
 
-    const Vector3 image(0.75f, 0.0f, 0.9f);  // where the lamp's mirror image lies on the floor
+    const Vector3 image = kLampImage;
     const Bitmap shown = draw();
     EXPECT_EQ(renderer->lastStats().mirrors, 1);
     const Blob blob = brightBlob(shown);
@@ -450,14 +459,11 @@ TEST_F(SceneDrawing, AMirrorFloorShowsWhatIsAboveItBehindWhatStandsInFrontOfIt) 
 // bright as the lamp looks seen directly, and the background around it as it shows a lamp of
 // the background's colour: the mirror's picture keeps linear colour, however it stores it.
 TEST_F(SceneDrawing, AMirrorShowsAColourAsBrightAsItLooksSeenDirectly) {
-    Material glass = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    glass.smoothness = 1.0f;
-    glass.reflectivity = 1.0f;
-    object("Floor", Vector3(0.0f), 2.5f, glass).addComponent<MirrorFloor>();
-    GameObject& lamp = object("Lamp", Vector3(1.0f, 2.0f, 1.2f), 0.3f, flat(Vector4(0.0f)));
+    object("Floor", Vector3(0.0f), 2.5f, perfectMirror()).addComponent<MirrorFloor>();
+    GameObject& lamp = object("Lamp", kLamp, 0.3f, flat(Vector4(0.0f)));
     auto* r = lamp.getComponent<MeshRenderer>();
     start({});
-    const Vector3 image(0.75f, 0.0f, 0.9f);  // where its mirror image lies on the floor
+    const Vector3 image = kLampImage;
     for (const float grey : {0.25f, 0.5f, 0.9f}) {
         SCOPED_TRACE(grey);
         r->setMaterial(flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(grey)));
@@ -482,11 +488,8 @@ TEST_F(SceneDrawing, AMirrorShowsAColourAsBrightAsItLooksSeenDirectly) {
 // the view's height draws the lamp's distant mesh from that distance on; one of half the height
 // shows things half as large and takes it from twice as near.
 TEST_F(SceneDrawing, AMirrorPictureDrawnSmallerTakesADistantMeshFromNearer) {
-    Material glass = flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f));
-    glass.smoothness = 1.0f;
-    glass.reflectivity = 1.0f;
-    auto* floor = object("Floor", Vector3(0.0f), 2.5f, glass).addComponent<MirrorFloor>();
-    auto* lamp = object("Lamp", Vector3(1.0f, 2.0f, 1.2f), 0.4f,
+    auto* floor = object("Floor", Vector3(0.0f), 2.5f, perfectMirror()).addComponent<MirrorFloor>();
+    auto* lamp = object("Lamp", kLamp, 0.4f,
                         flat(Vector4(0.0f, 0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f)))
                      .getComponent<MeshRenderer>();
     lamp->layer = kHiddenLayer;
