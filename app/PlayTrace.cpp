@@ -134,6 +134,10 @@ void PlayTrace::game(int drawableHeight) {
         held_ = held;
         emit() << "held " << (held ? 1 : 0) << "\n";
     }
+    if (Time::timeScale() != timeScale_) {
+        timeScale_ = Time::timeScale();
+        emit() << "timescale " << timeScale_ << "\n";
+    }
     // A game held by the quit dialog is still on.
     if ((PlayControl::isGameStarted || held) != started_) {
         started_ = PlayControl::isGameStarted || held;

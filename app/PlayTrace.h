@@ -57,6 +57,7 @@ class PlayTrace {
     bool ready_ = false;
     bool rolling_ = false;
     bool held_ = false;
+    float timeScale_ = 1.0f;  // the game's pace (the fast-forward runs it at 4)
     int coins_ = -1;
     int linking_ = 0;
     int netState_ = 0;

@@ -1,7 +1,9 @@
 #include "app/SimulateCommand.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <ostream>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ThrowSimulator.h"
@@ -20,9 +22,11 @@ namespace {
 
 struct Totals {
     long long games = 0, points = 0, strikes = 0, spares = 0, chances = 0, singles = 0,
-              singleChances = 0;
+              singleChances = 0, splits = 0, gutters = 0;
     void add(const PlayerGame& p) {
         ++games;
+        splits += p.splits;
+        gutters += p.gutters;
         points += p.totals.empty() ? 0 : p.totals.back();
         strikes += p.strikes;
         spares += p.spares;
@@ -47,12 +51,26 @@ void printTotals(std::ostream& out, const PlayerGame& p) {
     }
 }
 
+// The median of the waits, in the seconds a player waits (frames at 60 a second).
+double medianSeconds(std::vector<int> frames) {
+    if (frames.empty()) {
+        return 0.0;
+    }
+    std::sort(frames.begin(), frames.end());
+    const size_t n = frames.size();
+    const double mid = n % 2 == 1 ? frames[n / 2] : 0.5 * (frames[n / 2 - 1] + frames[n / 2]);
+    return mid / 60.0;
+}
+
 int runGames(long long games, const GameOptions& options, std::ostream& out) {
     double simulated = 0.0, wall = 0.0;
-    long long stuck = 0;
+    long long stuck = 0, banners = 0;
+    std::vector<int> waits;
     Totals user, rival;
     for (long long g = 1; g <= games; ++g) {
         const GameResult r = simulateGame(options);
+        banners += r.banners;
+        waits.insert(waits.end(), r.waitFrames.begin(), r.waitFrames.end());
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         out << "game " << g << ":";
@@ -87,7 +105,11 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
     out << std::fixed << std::setprecision(1) << "RESULT games=" << games
         << " average=" << main.average() << " strike_rate=" << main.strikeRate()
         << "% spare_rate=" << main.spareRate() << "% stuck=" << stuck
-        << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x";
+        << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x" << std::setprecision(2)
+        << " wait_median_s=" << medianSeconds(waits) << " banners=" << banners
+        << " strikes=" << user.strikes + rival.strikes << " spares=" << user.spares + rival.spares
+        << " splits=" << user.splits + rival.splits << " gutters=" << user.gutters + rival.gutters
+        << std::setprecision(1);
     if (options.matched || options.rivalOnly) {
         out << " rival_average=" << rival.average() << " rival_strike_rate=" << rival.strikeRate()
             << "% rival_spare_rate=" << rival.spareRate()
@@ -161,9 +183,11 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     GameOptions options;
     options.matched = cl.flag("--matched");
     options.rivalOnly = cl.flag("--rival-only");
+    options.fastForward = cl.flag("--fast-forward");
     const long long level = cl.intOption("--level", -1);
     const std::string usage =
-        "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3]] "
+        "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3] "
+        "[--fast-forward]] "
         "[--swipe straight|hook-left|hook-right|slow|random] [--seed S] "
         "[--window [--screenshot PATH [--shot-frame N]]]";
     if (!cl.finish(usage)) {
@@ -185,8 +209,10 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (level >= 0) {
         options.level = static_cast<int>(level);
     }
-    if ((options.matched || options.rivalOnly || options.level) && games < 1) {
-        Log::error("simulate: --matched, --rival-only and --level go with --games N");
+    if ((options.matched || options.rivalOnly || options.level || options.fastForward) &&
+        games < 1) {
+        Log::error(
+            "simulate: --matched, --rival-only, --level and --fast-forward go with --games N");
         return 2;
     }
     Random::seed(seed);

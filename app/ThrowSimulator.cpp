@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "feedback/MarkRule.h"
+#include "feedback/PaceDirector.h"
 #include "game/PlayControl.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/PinStanding.h"
@@ -223,6 +225,9 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             if (result.secondsToPins == 0.0f && p.z >= kHeadPinRowZ) {
                 result.secondsToPins = static_cast<float>(t - launchedAt);
                 result.speedAtPins = glm::length(body->velocity());
+                result.xAtPins = p.x;
+                const Vector3 v = body->velocity();
+                result.angleAtPins = std::atan2(std::abs(v.x), v.z) * 57.29578f;
                 if (pastHook) {
                     result.sideways = p.x - hookX;
                 }
@@ -238,6 +243,17 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         result.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.gutter = pc.isGutterBall;
+        if (game.feedback != nullptr && game.ui.scorePanel != nullptr) {
+            // The count happens on the step the throw ends; the readout is written with it.
+            step(rt, pc);
+            t += kFrame;
+            if (Transform* line = game.ui.scorePanel->transform().find("ShotReadout/Text")) {
+                if (const auto* text = line->gameObject().getComponent<Text>()) {
+                    result.readout = text->text();
+                }
+            }
+            result.readoutFigures = game.feedback->lastFigures();
+        }
         for (GameObject* pin : pc.ballColumn) {
             if (isPinDown(pin->transform())) {
                 ++result.pinsDown;
@@ -313,6 +329,12 @@ class GameTally {
         if (!atStanding_ && pins == 10) {
             ++p.strikes;
         }
+        if (!atStanding_ && pins < 10 && feedback::isSplit(pc_.leftBallColumnIdx)) {
+            ++p.splits;
+        }
+        if (pc_.isGutterBall && pins == 0) {
+            ++p.gutters;
+        }
         if (atStanding_ && standing_ < 10) {
             ++p.spareChances;
             const bool spare = pins == static_cast<int>(standing_);
@@ -373,6 +395,13 @@ GameResult simulateGame(const GameOptions& options) {
         GameTally tally(pc, result);
         double t = 0.0;
         bool waitingForThrow = true;
+        // The wait after each count, and the fast-forward's press: held off the buttons from
+        // the end of the throw until the ball has been put back (the aim is not read then).
+        const Vector2 offButtons(0.5f * static_cast<float>(cam.pixelWidth()),
+                                 0.55f * static_cast<float>(cam.pixelHeight()));
+        int waitStart = -1;
+        int frame = 0;
+        bool counted = false;
         while (t < gameLimit) {
             // The lane waits for the user's throw: the ball is home and nothing else is moving.
             const bool ready = PlayControl::isGameStarted && !pc.isBallSport &&
@@ -388,10 +417,32 @@ GameResult simulateGame(const GameOptions& options) {
                 }
                 waitingForThrow = false;
             }
+            if (options.fastForward && game.feedback != nullptr && pointer.framesLeft() == 0) {
+                const bool cycle = game.feedback->inMachineCycle();
+                if (cycle && !pc.isResetingBall && !pointer.scriptPressed()) {
+                    pointer.press(offButtons);
+                } else if (pointer.scriptPressed() && (pc.isResetingBall || !cycle)) {
+                    pointer.release();
+                }
+            }
             step(rt, pc);
             t += kFrame;
+            ++frame;
             if (!waitingForThrow && pc.isBallSport) {
                 waitingForThrow = true;  // launched; the next wait is the next throw
+            }
+            if (pc.isFinishedCheckBallColumn && !counted) {
+                counted = true;
+                waitStart = frame;
+            }
+            if (counted && !pc.isFinishedCheckBallColumn) {
+                counted = false;
+            }
+            if (waitStart >= 0 && !pc.isBallSport && !pc.isResetingBall) {
+                if (PlayControl::isGameStarted) {
+                    result.waitFrames.push_back(frame - waitStart);
+                }
+                waitStart = -1;
             }
             tally.frame();
             if (!PlayControl::isGameStarted && !PlayControl::isOverReseting) {
@@ -423,6 +474,9 @@ GameResult simulateGame(const GameOptions& options) {
         }
         if (pc.statistic) {
             result.statistic = *pc.statistic;
+        }
+        if (game.feedback != nullptr) {
+            result.banners = game.feedback->bannersShown();
         }
         const auto mark = [&](const std::string& cell) {
             Transform* c = pc.ScorePanel->transform().find(cell);

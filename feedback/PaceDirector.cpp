@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "presentation/ScreenAnimation.h"
@@ -75,6 +76,14 @@ bool PaceDirector::inMachineCycle() const {
     return (control->isBallSport && control->isFinishedHitBall) || control->isResetingBall;
 }
 
+bool PaceDirector::nearlyBack() const {
+    if (control == nullptr || !control->isResetingBall || control->mainCam == nullptr) {
+        return false;
+    }
+    const Vector3 at = control->mainCam->transform().position();
+    return glm::distance(at, control->mainCamStartPos) < kSlowDownDistance;
+}
+
 void PaceDirector::fixedUpdate() {
     if (control == nullptr) {
         return;
@@ -114,8 +123,8 @@ void PaceDirector::beginThrow() {
     if (replay != nullptr) {
         replay->stop();
     }
-    if (readout != nullptr) {
-        readout->gameObject().setActive(false);
+    if (readoutPanel != nullptr) {
+        readoutPanel->setActive(false);
     }
 }
 
@@ -131,7 +140,9 @@ void PaceDirector::throwCounted() {
     }
     if (readout != nullptr && PaceOptions::isOn(PaceOptions::shotReadoutKey)) {
         readout->setText(readoutLine(meter_.figures(), miles));
-        readout->gameObject().setActive(true);
+        if (readoutPanel != nullptr) {
+            readoutPanel->setActive(true);
+        }
     }
     replayReady_ = replay != nullptr && recording_.steps() > 0;
     const bool strike = last_.mark == Mark::Strike || last_.mark == Mark::Double ||
@@ -187,7 +198,9 @@ void PaceDirector::paceStep() {
             replay->stop();  // the ball is back: the next throw is the player's to watch
         }
     }
-    const bool fast = cycle && (fastLatched_ || PaceOptions::isOn(PaceOptions::fastPinsetterKey));
+    const bool ending = nearlyBack();
+    const bool fast =
+        cycle && !ending && (fastLatched_ || PaceOptions::isOn(PaceOptions::fastPinsetterKey));
     if (!held) {
         const float want = fast ? kFastTimeScale : 1.0f;
         if (want != applied_) {
@@ -196,7 +209,7 @@ void PaceDirector::paceStep() {
         }
     }
     if (fastHint != nullptr) {
-        fastHint->setActive(cycle && !fast);
+        fastHint->setActive(cycle && !fast && !ending && !fastLatched_);
     }
     if (replayButton != nullptr) {
         replayButton->setActive(cycle && replayReady_ && replay != nullptr && !replay->playing());

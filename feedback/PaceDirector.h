@@ -38,6 +38,11 @@ class PaceDirector : public Component {
   public:
     static constexpr float kFastTimeScale = 4.0f;
     static constexpr float kScreenMarkSeconds = 4.0f;
+    // The fast pace ends this close to the camera's home (metres), a few frames before the ball
+    // is ready at the game's own pace: the cycle then ends on the same frame as without the
+    // fast-forward, so the next throw's frames meet the same physics steps (a frame at four
+    // times the pace would overshoot the cycle's end by up to three frames' worth of time).
+    static constexpr float kSlowDownDistance = 0.3f;
 
     // Borrowed, set by the scene; any may be missing (that piece is left out).
     PlayControl* control = nullptr;
@@ -45,6 +50,7 @@ class PaceDirector : public Component {
     std::vector<Transform*> recorded;  // the ball, then the ten pins
     Banner* banner = nullptr;
     Text* readout = nullptr;             // the line under the sheet
+    GameObject* readoutPanel = nullptr;  // what shows it (the line's plate)
     Text* totals = nullptr;              // "You 87 · Player 2 102" in a matched game
     GameObject* fastHint = nullptr;      // "▶▶" while a press can speed the cycle up
     GameObject* replayButton = nullptr;  // shown during the cycle once a throw is recorded
@@ -76,6 +82,7 @@ class PaceDirector : public Component {
     static std::string screenMarkName(const Celebration& c);
 
   private:
+    bool nearlyBack() const;
     void beginThrow();
     void throwCounted();
     void celebrate(const Celebration& c);

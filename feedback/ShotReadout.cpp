@@ -24,7 +24,9 @@ float entryAngleOf(const Vector3& velocity) {
 
 void ShotMeter::step(const Vector3& position, const Vector3& velocity) {
     ++steps_;
-    if (steps_ == 1) {
+    // The launch force acts in the first step's simulation: the ball has its speed from the
+    // second step's look on.
+    if (steps_ == 2) {
         figures_.releaseSpeed = glm::length(velocity);
     }
     if (!figures_.reachedPins && position.z >= ShotGeometry::pinsRowZ) {

@@ -12,7 +12,7 @@
 namespace tenpin::feedback {
 
 struct ShotFigures {
-    float releaseSpeed = 0.0f;  // m/s on the first step after the launch force has acted
+    float releaseSpeed = 0.0f;  // m/s once the launch force has acted (its first step)
     float pinsSpeed = 0.0f;     // m/s where the ball reaches the pins' row
     float pinsX = 0.0f;         // lane x there
     int board = 0;              // 1 (right edge) to 39 (left edge); 0 before the pins' row
@@ -35,8 +35,8 @@ int boardAt(float laneX);
 // down the lane); a ball not moving forward has none (0).
 float entryAngleOf(const Vector3& velocity);
 
-// Follows one throw on physics steps: the first step after the launch gives the release speed,
-// the first step at or past the pins' row the rest.
+// Follows one throw on physics steps, from the step of the launch: the next one gives the
+// release speed, the first at or past the pins' row the rest.
 class ShotMeter {
   public:
     void begin() { figures_ = {}, steps_ = 0; }

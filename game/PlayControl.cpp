@@ -127,7 +127,9 @@ void PlayControl::update() {
         torqueTimerStep();
         pointerRelease();
     }
-    if (isBallSport) {
+    // The push ends with the throw: a ball in the pit during the lane's work is pushed no more,
+    // so that a cycle run at a faster pace (fewer frames a second) leaves the lane as it was.
+    if (isBallSport && !isFinishedHitBall) {
         curvePush();
     }
 }

@@ -41,9 +41,11 @@ constexpr Vector4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr Vector4 kPlate{0.04f, 0.07f, 0.16f, 0.72f};
 constexpr Vector4 kReadout{0.85f, 0.9f, 1.0f, 1.0f};
 
-GameObject& rect(Scene& scene, const std::string& name, GameObject& parent, Vector2 anchor,
+// A rect in `parent`'s scene (the interface root is kept across scene loads, so its objects
+// live in the scene that keeps it): `position` from the anchor, which is also the pivot.
+GameObject& rect(Scene& /*scene*/, const std::string& name, GameObject& parent, Vector2 anchor,
                  Vector2 position, Vector2 size) {
-    GameObject& obj = scene.createObject(name, &parent.transform());
+    GameObject& obj = parent.scene().createObject(name, &parent.transform());
     obj.addComponent<RectTransform>()->place(anchor, anchor, position, size);
     return obj;
 }
@@ -177,6 +179,7 @@ void buildSheetLines(Scene& scene, GameSceneObjects& game, feedback::PaceDirecto
     image(readout, kPlate, 28.0f);
     GameObject& line = rect(scene, "Text", readout, kCentre, {0, 0}, {980, 56});
     director.readout = &label(line, "", 34, kReadout);
+    director.readoutPanel = &readout;
     readout.setActive(false);
 }
 

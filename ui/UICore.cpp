@@ -117,9 +117,6 @@ void UICore::start() {
     UICanvas = &transform();
     showCoins();
     DataController::loadAllData();
-    // The first-run help: the first game of a fresh store shows the help card (once: the store
-    // keeps that it has been shown).
-    DataController::setHelpInfo();
 }
 
 void UICore::fixedUpdate() {

@@ -57,7 +57,12 @@ class Xvfb {
         if (!xvfb) {
             return false;
         }
-        for (int n = 91; n < 160; ++n) {
+        // TENPIN_XVFB_DISPLAY=N tries display :N only (a machine shared by several suites).
+        int firstDisplay = 91, lastDisplay = 159;
+        if (const char* only = std::getenv("TENPIN_XVFB_DISPLAY"); only != nullptr && *only) {
+            firstDisplay = lastDisplay = std::atoi(only);
+        }
+        for (int n = firstDisplay; n <= lastDisplay; ++n) {
             if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
                 fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
                 continue;
