@@ -57,8 +57,8 @@ bool usesMiles();
 
 // "28.4 km/h" or "17.6 mph" from metres per second.
 std::string speedText(float metresPerSecond, bool miles);
-// The readout line, localised ("ShotReadout"); an empty line for a throw that never reached
-// the pins' row (a gutter ball still gives its release speed and "-" for the rest).
+// The readout line, localised ("ShotReadout": "Speed 26.4 → 25.3 km/h · Board 16 · Angle 7.2°");
+// a throw that never reached the pins' row gives its release speed and "-" for the rest.
 std::string readoutLine(const ShotFigures& f, bool miles);
 
 }  // namespace tenpin::feedback

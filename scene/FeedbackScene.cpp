@@ -154,8 +154,10 @@ feedback::ReplayPlayer& buildReplay(Scene& scene, GameSceneObjects& game, GameOb
     replay->gameCamera = lane.camera->getComponent<Camera>();
     replay->replayCamera = &buildReplayCamera(scene, *replay->gameCamera);
 
-    // The tag in the top-left corner while it plays, and how to leave it.
-    GameObject& overlay = rect(scene, "ReplayInfo", root, kTopLeft, {40, -560}, {560, 150});
+    // The tag in the bottom-left corner while it plays (where the REPLAY button was), and how
+    // to leave it.
+    GameObject& overlay =
+        rect(scene, "ReplayInfo", root, Vector2(0.0f, 0.0f), {40, 170}, {560, 150});
     image(overlay, kPlate, 30.0f);
     label(rect(scene, "Title", overlay, kTopLeft, {30, -10}, {500, 80}),
           Localization::translate("REPLAY"), 64, kGold, Align::Left);

@@ -62,7 +62,7 @@ TEST(ShotReadoutTest, TheLineGivesEveryFigureAndDashesShortOfThePins) {
     f.entryAngle = 3.26f;
     f.reachedPins = true;
     const std::string line = feedback::readoutLine(f, false);
-    for (const char* part : {"28.8 km/h", "25.2 km/h", "17", "3.3"}) {
+    for (const char* part : {"28.8 \xE2\x86\x92 25.2 km/h", "17", "3.3"}) {
         EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
     }
     EXPECT_EQ(line.find('{'), std::string::npos) << line;
