@@ -68,9 +68,15 @@ std::string readoutLine(const ShotFigures& f, bool miles) {
     std::string line = Localization::translate("ShotReadout");
     char angle[16];
     std::snprintf(angle, sizeof angle, "%.1f", static_cast<double>(f.entryAngle));
-    const std::string values[4] = {
-        speedText(f.releaseSpeed, miles), f.reachedPins ? speedText(f.pinsSpeed, miles) : "-",
-        f.reachedPins ? std::to_string(f.board) : "-", f.reachedPins ? angle : "-"};
+    // "26.4 → 25.3 km/h": the release speed takes its unit from the speed at the pins beside
+    // it, unless the ball never got there.
+    std::string release = speedText(f.releaseSpeed, miles);
+    if (f.reachedPins) {
+        release.erase(release.find(' '));
+    }
+    const std::string values[4] = {release, f.reachedPins ? speedText(f.pinsSpeed, miles) : "-",
+                                   f.reachedPins ? std::to_string(f.board) : "-",
+                                   f.reachedPins ? angle : "-"};
     for (int i = 0; i < 4; ++i) {
         const std::string key = "{" + std::to_string(i) + "}";
         const size_t at = line.find(key);

@@ -1,5 +1,6 @@
 #include "scene/FeedbackScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -67,9 +68,9 @@ Image& image(GameObject& obj, const Vector4& color, float radius) {
     return *i;
 }
 
-// The banner: a plate across the lane in the upper middle of the screen, the text over it.
+// The banner: a plate across the lane between the ball and the pins, the text over it.
 feedback::Banner& buildBanner(Scene& scene, GameObject& root) {
-    GameObject& obj = rect(scene, "Banner", root, kCentre, {0, 180}, {1000, 260});
+    GameObject& obj = rect(scene, "Banner", root, kCentre, {0, -260}, {1000, 260});
     auto* group = obj.addComponent<CanvasGroup>();
     group->setInteractable(false);
     image(rect(scene, "plate", obj, kCentre, {0, 0}, {1000, 230}), kPlate, 115.0f);
@@ -185,24 +186,49 @@ void buildSheetLines(Scene& scene, GameSceneObjects& game, feedback::PaceDirecto
     readout.setActive(false);
 }
 
+// A part of the help card's hand: a white rounded shape with a dark rim.
+void handPart(Scene& scene, GameObject& hand, const char* name, Vector2 at, Vector2 size) {
+    constexpr Vector4 kRim{0.05f, 0.07f, 0.16f, 1.0f};
+    const float radius = 0.5f * std::min(size.x, size.y);
+    image(rect(scene, std::string(name) + "Rim", hand, kCentre, at, size + Vector2(10.0f)), kRim,
+          radius + 5.0f);
+}
+
+void handFill(Scene& scene, GameObject& hand, const char* name, Vector2 at, Vector2 size) {
+    image(rect(scene, name, hand, kCentre, at, size), kWhite, 0.5f * std::min(size.x, size.y));
+}
+
+// The help card's hand: a finger on the ball waiting on the approach, which swipes up the lane
+// to below the card, over and over. Drawn from rounded shapes (the interface draws no
+// pictures); its rect's centre is the fingertip.
 void buildHandHint(Scene& scene, GameObject& root) {
-    Transform* card = root.transform().find("HelpInfo/card");
-    if (card == nullptr) {
+    Transform* help = root.transform().find("HelpInfo");
+    if (help == nullptr) {
         return;
     }
-    // Beside the text, bottom right of the card: a fingertip that presses and swipes up.
-    GameObject& track =
-        rect(scene, "SwipeTrack", card->gameObject(), kTopLeft, {792, -300}, {12, 210});
-    image(track, Vector4(1.0f, 0.82f, 0.2f, 0.25f), 6.0f);
-    GameObject& hand = rect(scene, "Hand", card->gameObject(), kTopLeft, {740, -430}, {116, 150});
-    auto* picture = hand.addComponent<Image>();
-    picture->setTexture(std::make_shared<Texture>("Textures/UI/hand", 128, 160));
+    GameObject& hand = rect(scene, "Hand", help->gameObject(), kCentre, {0, -640}, {10, 10});
+    struct Part {
+        const char* name;
+        Vector2 at, size;
+    };
+    // The index finger raised from a fist, the thumb along its side, the wrist below.
+    const Part parts[] = {{"Finger", {0, -42}, {40, 104}},    {"Fist", {22, -118}, {104, 92}},
+                          {"Thumb", {-26, -116}, {34, 70}},   {"Knuckle1", {58, -86}, {34, 40}},
+                          {"Knuckle2", {62, -118}, {34, 40}}, {"Wrist", {30, -180}, {70, 60}}};
+    constexpr float kScale = 1.3f;
+    for (const Part& p : parts) {
+        handPart(scene, hand, p.name, p.at * kScale, p.size * kScale);
+    }
+    for (const Part& p : parts) {
+        handFill(scene, hand, p.name, p.at * kScale, p.size * kScale);
+    }
     auto* hint = hand.addComponent<SwipeHint>();
     hint->hand = hand.getComponent<RectTransform>();
     hint->group = hand.addComponent<CanvasGroup>();
     hint->group->setInteractable(false);
-    hint->from = {740, -440};
-    hint->to = {740, -240};
+    // From the ball on the approach up the lane to just below the card.
+    hint->from = {0, -640};
+    hint->to = {0, -360};
 }
 
 std::shared_ptr<AudioClip> sound(const std::string& name) {

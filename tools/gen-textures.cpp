@@ -47,9 +47,6 @@ class Picture {
         pixels[i + 1] = to8(c.g);
         pixels[i + 2] = to8(c.b);
     }
-    void setAlpha(int x, int y, float a) {
-        pixels[(static_cast<size_t>(y) * width + x) * 4 + 3] = to8(a);
-    }
     bool save(const std::filesystem::path& path) const {
         std::filesystem::create_directories(path.parent_path());
         return stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4) !=
@@ -460,30 +457,6 @@ bool markSlides(const std::filesystem::path& dir, const Font& font) {
     return ok;
 }
 
-// The help card's hand: a white hand with a dark outline, the index finger raised, on a clear
-// ground (its alpha is its shape).
-bool hand(const std::filesystem::path& path) {
-    Picture pic(128, 160);
-    Mask fill(pic.width, pic.height);
-    segment(fill, 60.0f, 20.0f, 60.0f, 92.0f, 13.0f);    // the index finger
-    segment(fill, 58.0f, 112.0f, 78.0f, 112.0f, 27.0f);  // the palm
-    segment(fill, 76.0f, 84.0f, 92.0f, 86.0f, 11.0f);    // the folded fingers' knuckles
-    segment(fill, 78.0f, 100.0f, 96.0f, 102.0f, 11.0f);
-    segment(fill, 78.0f, 116.0f, 94.0f, 118.0f, 10.0f);
-    segment(fill, 40.0f, 104.0f, 24.0f, 82.0f, 10.0f);   // the thumb
-    segment(fill, 62.0f, 136.0f, 76.0f, 150.0f, 22.0f);  // the wrist
-    const Mask edge = blurred(fill, 3);
-    const Rgb white{1.0f, 1.0f, 1.0f}, navy{0.05f, 0.07f, 0.16f};
-    for (int y = 0; y < pic.height; ++y) {
-        for (int x = 0; x < pic.width; ++x) {
-            const float f = fill.at(x, y);
-            pic.set(x, y, mix(navy, white, std::clamp((f - 0.35f) / 0.4f, 0.0f, 1.0f)));
-            pic.setAlpha(x, y, std::clamp(std::max(f, edge.at(x, y) * 2.5f), 0.0f, 1.0f));
-        }
-    }
-    return pic.save(path);
-}
-
 bool slideBall(const std::filesystem::path& path, const Font& font) {
     Picture pic = backdrop(kSlideWidth, kSlideHeight, kSlideTop, Rgb{0.0f, 0.08f, 0.14f});
     // A glossy ball rolling to the right, with speed lines behind it.
@@ -577,7 +550,6 @@ int main(int argc, char** argv) {
     ok = slideBall(out / "Screen" / "slide_ball.png", font) && ok;
     ok = slideLane(out / "Screen" / "slide_lane7.png", font) && ok;
     ok = markSlides(out / "Screen", font) && ok;
-    ok = hand(out / "UI" / "hand.png") && ok;
     if (!ok) {
         std::fprintf(stderr, "gen-textures: could not write every texture under %s\n",
                      out.string().c_str());

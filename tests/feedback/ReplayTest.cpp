@@ -214,7 +214,7 @@ TEST(ReplayTest, TheFirstRunHelpShowsInTheFirstGameOfAFreshStoreOnly) {
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->gameObject().activeSelf(), firstRun);
         // The card's hand traces the swipe: it moves up the card.
-        Transform* hand = g.find("HelpInfo/card/Hand");
+        Transform* hand = g.find("HelpInfo/Hand");
         ASSERT_NE(hand, nullptr);
         if (firstRun) {
             const float y0 = hand->localPosition().y;
