@@ -228,7 +228,7 @@ void PaceDirector::showTotals() {
     std::string line;
     for (const std::string& name : PlayControl::playerInfo) {
         const std::vector<int>& t = listOf(control->ScoreData, name);
-        line += (line.empty() ? "" : "  \xC2\xB7  ") + name + " " +
+        line += (line.empty() ? "" : " \xC2\xB7 ") + name + " " +
                 std::to_string(t.empty() ? 0 : t.back());
     }
     if (totals->text() != line) {

@@ -70,7 +70,7 @@ Image& image(GameObject& obj, const Vector4& color, float radius) {
 
 // The banner: a plate across the lane between the ball and the pins, the text over it.
 feedback::Banner& buildBanner(Scene& scene, GameObject& root) {
-    GameObject& obj = rect(scene, "Banner", root, kCentre, {0, -260}, {1000, 260});
+    GameObject& obj = rect(scene, "Banner", root, kCentre, {0, -420}, {1000, 260});
     auto* group = obj.addComponent<CanvasGroup>();
     group->setInteractable(false);
     image(rect(scene, "plate", obj, kCentre, {0, 0}, {1000, 230}), kPlate, 115.0f);

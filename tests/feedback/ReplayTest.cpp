@@ -256,7 +256,7 @@ TEST(ReplayTest, AMatchedGameKeepsBothTotalsInView) {
         ASSERT_NE(totals, nullptr);
         EXPECT_TRUE(totals->gameObject().activeSelf());
         EXPECT_EQ(totals->gameObject().getComponent<Text>()->text(),
-                  "You 87  \xC2\xB7  Player 2 102");
+                  "You 87 \xC2\xB7 Player 2 102");
     }
     LaneGame single;
     single.rt.runFrames(1);
