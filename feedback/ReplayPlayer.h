@@ -46,7 +46,6 @@ class ReplayPlayer : public Component {
     int lastStep() const { return last_; }
 
     void update() override;
-    void onDisable() override { stop(); }
 
   private:
     void pose();
