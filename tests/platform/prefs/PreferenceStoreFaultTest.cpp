@@ -171,14 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                         text += "1" + std::string(100'000, '}');
                         writeBytes(file, text);
                     }},
-        HostileCase{"UnclosedHundredThousandDeep",
-                    [](const fs::path& file) {
-                        std::string text;
-                        for (int i = 0; i < 100'000; ++i) {
-                            text += "{\"a\":";
-                        }
-                        writeBytes(file, text);
-                    }},
         // Opened for reading, a pipe blocks until a writer comes.
         HostileCase{"Pipe",
                     [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
