@@ -32,7 +32,7 @@ class PreferenceStore {
         // clamped; each is logged, the original file is kept aside once and the repaired one
         // written. Keys not listed are kept as they are: integers are read as usual, any other
         // JSON value is written back unchanged.
-        std::span<const PreferenceKey> keys;
+        std::span<const PreferenceKey> keys{};
         // The file system calls; nullptr: the real ones.
         PreferenceFiles* files = nullptr;
     };
