@@ -626,6 +626,7 @@ TEST_F(PreferenceFaultTest, DeathBetweenAnyTwoCallsLeavesTheOldOrTheNewValues) {
 
     const int calls = run(-1);
     ASSERT_GT(calls, 20) << "the seam sees the store's calls";
+    RecordProperty("calls", calls);
     for (int dieAt = 0; dieAt < calls; ++dieAt) {
         ASSERT_EQ(run(dieAt), -1) << "the run dies at call " << dieAt;
         LogCapture capture;
