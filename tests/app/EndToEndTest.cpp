@@ -413,8 +413,10 @@ TEST_F(EndToEndTest, APressHurriesTheCycleABannerCelebratesAndAReplayIsSkipped) 
     bool replayed = false;
     for (int t = 0; t < 8 && !(replayed && game->seen("shown UICanvas/Banner")); ++t) {
         throwBall(*game);
-        ASSERT_TRUE(game->waitFor("text UICanvas/ScorePanel/ShotReadout/Text Speed .*"))
-            << "the readout at the count\n"
+        // The count: the ball's mark in a cell of its own (a readout may repeat the last one).
+        ASSERT_TRUE(
+            game->waitFor("text UICanvas/ScorePanel/(round|leftRound|attachRound)_[0-9]+ .*"))
+            << "the count\n"
             << game->report();
         if (!replayed) {
             if (!game->seen("shown UICanvas/ReplayInfo")) {  // a strike replays by itself
@@ -436,6 +438,8 @@ TEST_F(EndToEndTest, APressHurriesTheCycleABannerCelebratesAndAReplayIsSkipped) 
                                                   << game->report();
     }
     EXPECT_TRUE(replayed);
+    EXPECT_TRUE(game->seen("text UICanvas/ScorePanel/ShotReadout/Text Speed .*")) << "the readout\n"
+                                                                                  << game->report();
     EXPECT_TRUE(game->seen("shown UICanvas/Banner")) << "no mark in eight balls\n"
                                                      << game->report();
 }
