@@ -1,5 +1,6 @@
 #include "app/ThrowSimulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -17,13 +18,13 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
+#include "scene/LaneScene.h"
 #include "ui/UICore.h"
 
 namespace tenpin::app {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kThrowLimit = 30.0;  // simulated seconds before a throw is given up
 constexpr float kLaneTop = 0.12f;
 constexpr float kHeadPinRowZ = 10.9f;
@@ -31,11 +32,22 @@ constexpr float kDeckEndZ = 12.25f;  // just before the ball meets the head pin
 
 FrameObserver gObserver;
 bool gStopped = false;
+int gFrameRate = 60;
+float gFrameTime = 1.0f / 60.0f;  // the frame time at gFrameRate
+
+// `frames60` frames of 1/60 s as whole frames at the simulation's frame rate.
+int framesFor(int frames60) {
+    if (frames60 <= 0) {
+        return 0;
+    }
+    const long scaled = std::lround(static_cast<double>(frames60) * gFrameRate / 60.0);
+    return std::max(1, static_cast<int>(scaled));
+}
 
 // One frame of the simulation, shown to the observer.
 void step(Runtime& rt, PlayControl& pc, int frames = 1) {
     for (int i = 0; i < frames && !gStopped; ++i) {
-        rt.frame(kFrame);
+        rt.frame(gFrameTime);
         if (gObserver && !gObserver(pc)) {
             gStopped = true;
         }
@@ -73,6 +85,10 @@ SwipeShape swipeShapeFor(SwipeKind kind) {
             s.bendPixels = Random::value() < 0.5f ? 0.0f : Random::range(-200.0f, 200.0f);
             s.bendFrames = Random::range(2, 14);
             break;
+        case SwipeKind::Long:
+            s.endHeight = 0.9f;
+            s.swipeFrames = 12;
+            break;
     }
     return s;
 }
@@ -88,6 +104,8 @@ std::optional<SwipeKind> parseSwipeKind(const std::string& text) {
         return SwipeKind::Slow;
     if (text == "random")
         return SwipeKind::Random;
+    if (text == "long")
+        return SwipeKind::Long;
     return std::nullopt;
 }
 
@@ -103,6 +121,8 @@ const char* swipeKindName(SwipeKind kind) {
             return "slow";
         case SwipeKind::Random:
             return "random";
+        case SwipeKind::Long:
+            return "long";
     }
     return "?";
 }
@@ -112,6 +132,15 @@ void setFrameObserver(FrameObserver observer) {
     gStopped = false;
 }
 
+void setFrameRate(int fps) {
+    gFrameRate = std::clamp(fps, kMinFrameRate, kMaxFrameRate);
+    gFrameTime = 1.0f / static_cast<float>(gFrameRate);
+}
+
+int frameRate() {
+    return gFrameRate;
+}
+
 void resetGameStatics() {
     PlayControl::isGameStarted = false;
     PlayControl::isOverReseting = false;
@@ -119,8 +148,10 @@ void resetGameStatics() {
     PlayControl::shootParam = {};
 }
 
-ThrowResult simulateThrow(SwipeKind kind) {
-    return simulateThrow({swipeShapeFor(kind)});
+ThrowResult simulateThrow(SwipeKind kind, float holdSeconds) {
+    SwipeShape shape = swipeShapeFor(kind);
+    shape.holdSeconds = holdSeconds;
+    return simulateThrow({shape});
 }
 
 namespace {
@@ -130,13 +161,20 @@ void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
             const SwipeShape& shape) {
     const Vector3 ground(ball.x, kLaneTop, ball.z);
     const Vector2 press = pixelOf(cam, ball);
-    const Vector2 aim = pixelOf(cam, ground + Vector3(shape.aimX, 0.0f, 1.6f));
-    pointer.press(press).moveTo(aim, shape.swipeFrames);
-    if (shape.bendPixels == 0.0f) {
-        pointer.moveTo(press + (aim - press) * 1.25f, shape.bendFrames);
+    pointer.press(press);
+    if (shape.endHeight > 0.0f) {
+        const Vector2 top(press.x, shape.endHeight * static_cast<float>(cam.pixelHeight()));
+        pointer.moveTo(top, framesFor(shape.swipeFrames));
     } else {
-        pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), shape.bendFrames);
+        const Vector2 aim = pixelOf(cam, ground + Vector3(shape.aimX, 0.0f, 1.6f));
+        pointer.moveTo(aim, framesFor(shape.swipeFrames));
+        if (shape.bendPixels == 0.0f) {
+            pointer.moveTo(press + (aim - press) * 1.25f, framesFor(shape.bendFrames));
+        } else {
+            pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), framesFor(shape.bendFrames));
+        }
     }
+    pointer.hold(static_cast<int>(std::lround(shape.holdSeconds * gFrameRate)));
     pointer.release();
 }
 
@@ -191,8 +229,8 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         while (t < kThrowLimit && !gStopped) {
             if (!result.launched && pointer.framesLeft() == 0) {
                 if (next == swipes.size()) {
-                    step(rt, pc, 30);  // the last swipe's release has had its effect
-                    t += 30 * kFrame;
+                    step(rt, pc, framesFor(30));  // the last swipe's release has had its effect
+                    t += framesFor(30) * gFrameTime;
                     if (!pc.isBallSport) {
                         break;  // no swipe started a throw
                     }
@@ -202,9 +240,15 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                     result.attempts = static_cast<int>(next);
                 }
             }
+            const Vector3 before = game.lane.ball->transform().position();
             step(rt, pc);
-            t += kFrame;
+            t += gFrameTime;
             const Vector3 p = game.lane.ball->transform().position();
+            if (result.launched && !result.headPinX && before.z < scene::LaneValues::headPinZ &&
+                p.z >= scene::LaneValues::headPinZ) {
+                const float f = (scene::LaneValues::headPinZ - before.z) / (p.z - before.z);
+                result.headPinX = before.x + (p.x - before.x) * f;
+            }
             if (pc.isBallSport && launchedAt < 0.0) {
                 launchedAt = t;
                 result.launched = true;
@@ -248,7 +292,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             bool returning = false;
             while (t - endedAt < kThrowLimit && !gStopped) {
                 step(rt, pc);
-                t += kFrame;
+                t += gFrameTime;
                 returning = returning || pc.isResetingBall;
                 if (returning && !pc.isResetingBall) {
                     result.ballBack = true;
@@ -383,13 +427,14 @@ GameResult simulateGame(const GameOptions& options) {
                 if (options.rivalOnly) {
                     pc.throwAsRival();
                 } else {
-                    script(pointer, cam, game.lane.ball->transform().position(),
-                           swipeShapeFor(options.kind));
+                    SwipeShape shape = swipeShapeFor(options.kind);
+                    shape.holdSeconds = options.holdSeconds;
+                    script(pointer, cam, game.lane.ball->transform().position(), shape);
                 }
                 waitingForThrow = false;
             }
             step(rt, pc);
-            t += kFrame;
+            t += gFrameTime;
             if (!waitingForThrow && pc.isBallSport) {
                 waitingForThrow = true;  // launched; the next wait is the next throw
             }

@@ -1,4 +1,5 @@
 // The user's aim, the launch with its spin and hook, and the curve push of a rolling ball.
+#include <algorithm>
 #include <cmath>
 
 #include "data/DataController.h"
@@ -246,14 +247,13 @@ Vector3 PlayControl::gotShootDirectionVector3() {
 // ---- the launch ----------------------------------------------------------------------------
 
 void PlayControl::launch() {
-    // 1. the release point
+    // 1. the release point. Its angle is read from the screen alone, so every release has one
+    // of its own: a release above the lane's far end still throws straight or hooked by where
+    // it is, never by an earlier throw's release.
     const Vector2 pointer = Input::pointerPosition();
-    RaycastHit releaseHit;
-    if (cast(rayThrough(pointer), releaseHit, 10.0f)) {
-        endTouchPos = releaseHit.point;
-        const Vector2 b = screenPositionOf(curBallPos);
-        touchCurveK = std::atan2(pointer.y - b.y, pointer.x - b.x);
-    }
+    endTouchPos = releaseLanePoint(rayThrough(pointer));
+    const Vector2 b = screenPositionOf(curBallPos);
+    touchCurveK = std::atan2(pointer.y - b.y, pointer.x - b.x);
 
     // 2. straight or hooked
     if (std::abs(touchCurveK - touchDirectionK) > curveAndStrightDiff) {
@@ -286,6 +286,9 @@ void PlayControl::launch() {
     // it goes back on its spot and the player aims again.
     if (bodyRig != nullptr && force * shootDirection.z >= minShootForce &&
         !bodyRig->isKinematic()) {
+        // A ball held still after the capture has fallen asleep on the approach: woken, it
+        // takes the push on the coming step and is seen rolling from the first one.
+        bodyRig->wakeUp();
         bodyRig->addForce(force * shootDirection);
         bodyRig->setMaxAngularVelocity(maxAngularVelocity);
         if (angularVelocity == 0.0f) {
@@ -294,6 +297,7 @@ void PlayControl::launch() {
             bodyRig->addTorque(Vector3(0.0f, angularVelocity, 0.0f));
         }
         isBallSport = true;
+        curvePushClock = 0.0f;
         if (Sound::isAudioOn == 1 && ballAudioEffect != nullptr) {
             ballAudioEffect->setLoop(false);
             playRandomClip(shootStartAudio);
@@ -365,6 +369,28 @@ void PlayControl::caculateCurveAccParam(bool aiShooting, Vector2 AIAimPos) {
     }
     const Vector2 n = Vector2(bx - xb, bz - Z) / d2;
     curveAccPosZ = Z + (d2 - d1) * n.y;
+}
+
+Vector3 PlayControl::releaseLanePoint(const Ray& ray) const {
+    RaycastHit hit;
+    if (cast(ray, hit, 100.0f)) {
+        return hit.point;
+    }
+    if (ray.direction.y < 0.0f) {
+        return ray.getPoint((curBallPos.y - ray.origin.y) / ray.direction.y);
+    }
+    return ray.getPoint(100.0f);
+}
+
+void PlayControl::curvePushes() {
+    // The physics drops a stall longer than five steps, and so do the pushes.
+    curvePushClock += std::min(Time::deltaTime(), 5.0f * Time::fixedDeltaTime());
+    // The slack lets a frame of exactly one tick (60 Hz) push once, as two of half a tick do.
+    constexpr float kSlack = 1e-6f;
+    while (curvePushClock + kSlack >= kReadingTick) {
+        curvePushClock = std::max(curvePushClock - kReadingTick, 0.0f);
+        curvePush();
+    }
 }
 
 void PlayControl::curvePush() {
