@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -156,25 +157,48 @@ ThrowResult simulateThrow(SwipeKind kind, float holdSeconds) {
 
 namespace {
 
+// Runs frames until the next one ends on a tenth of a second of game time: on a 1/60 s tick of
+// the swipe's reading and on a physics step alike, so that a swipe meets both as it does at any
+// other frame rate. `t` counts the simulated seconds. A frame rate whose frames never end on
+// one within two seconds starts where it is.
+void alignToCommonTime(Runtime& rt, PlayControl& pc, double& t) {
+    const auto onGrid = [] {
+        const double tenths = (Time::time() + gFrameTime) * 10.0;
+        return std::abs(tenths - std::round(tenths)) < 1e-4;
+    };
+    for (int i = 0; i < 2 * gFrameRate && !onGrid() && !gStopped; ++i) {
+        step(rt, pc);
+        t += gFrameTime;
+    }
+}
+
 // Scripts one swipe on the pointer, from the ball's place on the screen.
 void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
             const SwipeShape& shape) {
     const Vector3 ground(ball.x, kLaneTop, ball.z);
     const Vector2 press = pixelOf(cam, ball);
+    // Each part of the swipe ends at the frame nearest to where it ends at 60 Hz, counted from
+    // the press, so that the parts do not add up their roundings.
+    const int toAim = framesFor(shape.swipeFrames);
     pointer.press(press);
+    int release = 0;
     if (shape.endHeight > 0.0f) {
         const Vector2 top(press.x, shape.endHeight * static_cast<float>(cam.pixelHeight()));
-        pointer.moveTo(top, framesFor(shape.swipeFrames));
+        pointer.moveTo(top, toAim);
+        release = framesFor(shape.swipeFrames + 1);
     } else {
         const Vector2 aim = pixelOf(cam, ground + Vector3(shape.aimX, 0.0f, 1.6f));
-        pointer.moveTo(aim, framesFor(shape.swipeFrames));
+        pointer.moveTo(aim, toAim);
+        const int bend = std::max(framesFor(shape.swipeFrames + shape.bendFrames) - toAim, 1);
         if (shape.bendPixels == 0.0f) {
-            pointer.moveTo(press + (aim - press) * 1.25f, framesFor(shape.bendFrames));
+            pointer.moveTo(press + (aim - press) * 1.25f, bend);
         } else {
-            pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), framesFor(shape.bendFrames));
+            pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), bend);
         }
+        release = framesFor(shape.swipeFrames + shape.bendFrames + 1);
     }
-    pointer.hold(static_cast<int>(std::lround(shape.holdSeconds * gFrameRate)));
+    release += static_cast<int>(std::lround(shape.holdSeconds * gFrameRate));
+    pointer.hold(std::max(release - pointer.framesLeft(), 0));
     pointer.release();
 }
 
@@ -209,7 +233,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         if (configure) {
             configure(pc);
         }
-        rt.runFrames(1);  // start-up
+        rt.runFrames(1, gFrameTime);  // start-up
         showInGameInterface(game);
 
         const auto wallStart = std::chrono::steady_clock::now();
@@ -235,6 +259,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                         break;  // no swipe started a throw
                     }
                 } else {
+                    alignToCommonTime(rt, pc, t);
                     script(pointer, cam, game.lane.ball->transform().position(), swipes[next]);
                     ++next;
                     result.attempts = static_cast<int>(next);
@@ -392,7 +417,7 @@ GameResult simulateGame(const GameOptions& options) {
         Scene& scene = rt.createScene("Game");
         scene::GameSceneObjects game = scene::buildGameScene(scene);
         PlayControl& pc = *game.control;
-        rt.runFrames(1);
+        rt.runFrames(1, gFrameTime);
 
         const auto wallStart = std::chrono::steady_clock::now();
         if (options.rivalOnly) {

@@ -199,6 +199,10 @@ class PlayControl : public Component {
     // Frame routine pieces.
     void pointerPress();
     void pointerHold();
+    // The swipe's reading for the pointer's path from (fromTime, fromPos) to this frame's
+    // curPos: one reading per reading tick of game time in between, at the path's point then.
+    void readSwipe(double fromTime, Vector2 fromPos);
+    void readSwipeAt(Vector2 pixel, float sinceTick, bool& torqueStarted);
     void torqueTimerStep();
     void pointerRelease();
     void clearSwipe();
@@ -233,7 +237,7 @@ class PlayControl : public Component {
     void planCurvedRivalThrow(float aimZ, float timer, float forceRatio, Vector2& aim);
     void planStraightRivalThrow(float forceRatio);
     float rivalForce(float ratio) const;
-    // The curve pushes due for this frame's game time, one per reading tick.
+    // The curve pushes due in this frame: one per reading tick of game time it passed.
     void curvePushes();
     // The lane point under the pointer at the release: the cast's hit, or where the ray meets
     // the plane of the ball's centre when the cast meets nothing (the pointer above the lane's
@@ -255,9 +259,10 @@ class PlayControl : public Component {
     // Shows entry `index` of playerInfo on the sheet's name label.
     void showPlayerName(size_t index);
 
-    // Game time of the rolling ball not yet turned into curve pushes (below one reading tick
-    // between frames). Cleared at every launch and ball reset.
-    float curvePushClock = 0.0f;
+    // The pointer at the previous frame of the user's press or hold, and its game time: the
+    // start of the path this frame's reading interpolates along.
+    Vector2 readingFromPos{0.0f};
+    double readingFromTime = 0.0;
 };
 
 }  // namespace tenpin

@@ -214,7 +214,6 @@ void PlayControl::resetBallPos(Vector3 ballPosition) {
     forceTimer = 0.0f;
     torgueTimer = 0.0f;
     reseterStartupTimer = 0.0f;
-    curvePushClock = 0.0f;
     isGutterBall = false;
     isStartHitBall = false;
     playedBallHitAudioEffect = false;

@@ -269,7 +269,6 @@ void PlayControl::aiApproachBranch() {
         }
     }
     isBallSport = true;
-    curvePushClock = 0.0f;
     isAIShooting = false;
 }
 

@@ -29,6 +29,12 @@ float clamp01(float t) {
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
 
+// The reading ticks up to game time t: their count since the runtime started. The slack keeps
+// a frame that ends on a tick (every frame at 60 Hz) from missing it by a rounding.
+long long readingTicksBy(double t) {
+    return static_cast<long long>(std::floor(t / PlayControl::kReadingTick + 1e-4));
+}
+
 }  // namespace
 
 // ---- pointer handling ----------------------------------------------------------------------
@@ -50,6 +56,11 @@ void PlayControl::pointerPress() {
         isStartControlBall = true;
         startTouchPos = Input::pointerPosition();
         prePos = startTouchPos;
+        readingFromPos = startTouchPos;
+        readingFromTime = Time::time();
+        // Until the pointer's first reading the ball glides nowhere: the target left from an
+        // earlier throw, or none at all before the first, is not where this press points.
+        moveToPos = transform().localPosition();
         cameraRay = rayThrough(Input::pointerPosition());
         if (cast(cameraRay, hitInfo, 3.0f)) {
             if (hitInfo.gameObject != nullptr && hitInfo.gameObject->name() == "BowlingBall") {
@@ -70,6 +81,10 @@ void PlayControl::pointerPress() {
 void PlayControl::pointerHold() {
     curPos = Input::pointerPosition();
     cameraRay = rayThrough(curPos);
+    const double fromTime = readingFromTime;
+    const Vector2 fromPos = readingFromPos;
+    readingFromTime = Time::time();
+    readingFromPos = curPos;
     if (isBallSport) {
         return;
     }
@@ -79,50 +94,7 @@ void PlayControl::pointerHold() {
     const Vector2 moved = curPos - prePos;
     if (moved.x * moved.x + moved.y * moved.y >= 9.9999994e-11f) {
         prePos = curPos;
-        if (cast(cameraRay, hitInfo, 100.0f)) {
-            moveToPos = hitInfo.point;
-            if (hitInfo.point.z - curBallPos.z > kSwipeZone) {
-                // the swipe zone
-                if (torgueTimer <= 0.0f) {
-                    forceTimer += dt;
-                }
-                const Vector2 p = Input::pointerPosition();
-                touchMoveEvent(Vector3(p.x, p.y, 0.0f));
-                canMoveBall = false;
-                if (!gotShootDirection &&
-                    moveToPos.z - curBallPos.z > recordTouchDirectionDistance) {
-                    const Vector3 v = gotShootDirectionVector3();
-                    shootDirection = v;
-                    // An aim whose every cast missed has no direction at all: rejected too,
-                    // rather than normalising a zero vector into a launch direction of NaNs.
-                    const bool noDirection = v.x == 0.0f && v.z == 0.0f;
-                    if (v.y != kRejectedAim && !noDirection && math::isFinite(v)) {
-                        shootDirection = glm::normalize(v);
-                        gotShootDirection = true;
-                        if (bodyRig != nullptr) {
-                            bodyRig->setIsKinematic(false);
-                        }
-                    } else {
-                        canMoveBall = true;
-                        forceTimer = 0.0f;
-                        torgueTimer = 0.0f;
-                        clearSwipe();
-                    }
-                }
-            } else {
-                // the placement zone
-                canMoveBall = true;
-                if (gotShootDirection) {
-                    gotShootDirection = false;
-                    forceTimer = 0.0f;
-                    torgueTimer = 0.0f;
-                    if (bodyRig != nullptr) {
-                        bodyRig->setIsKinematic(true);
-                    }
-                }
-                clearSwipe();
-            }
-        }
+        readSwipe(fromTime, fromPos);
     }
 
     // The placement glide: only x is ever a target.
@@ -149,6 +121,83 @@ void PlayControl::pointerHold() {
             const Vector3 from = cam.localPosition();
             cam.setLocalPosition(from + (camStandPos - from) * clamp01(dt * 1.8f));
         }
+    }
+}
+
+// The swipe is read on a grid of game time, one reading per 1/60 s at the pointer's place then
+// (interpolated along this frame's move), so that a swipe reads the same at any frame rate. At
+// 60 Hz every frame ends on a tick: one reading per frame at the frame's own position.
+void PlayControl::readSwipe(double fromTime, Vector2 fromPos) {
+    const Vector2 framePos = curPos;
+    const double now = Time::time();
+    const double span = now - fromTime;
+    bool torqueStarted = false;
+    for (long long k = readingTicksBy(fromTime) + 1; k <= readingTicksBy(now); ++k) {
+        const double tick = static_cast<double>(k) * kReadingTick;
+        const double f = span > 0.0 ? (tick - fromTime) / span : 1.0;
+        const Vector2 pixel =
+            f >= 1.0 - 1e-4 ? framePos : fromPos + (framePos - fromPos) * static_cast<float>(f);
+        const float sinceTick = static_cast<float>(std::max(now - tick, 0.0));
+        readSwipeAt(pixel, sinceTick, torqueStarted);
+    }
+    curPos = framePos;
+}
+
+// One reading of the swipe at `pixel`, `sinceTick` seconds before the frame's end.
+// `torqueStarted` is raised by a capture that starts the torque timer within this frame.
+void PlayControl::readSwipeAt(Vector2 pixel, float sinceTick, bool& torqueStarted) {
+    curPos = pixel;
+    if (!cast(rayThrough(pixel), hitInfo, 100.0f)) {
+        return;
+    }
+    moveToPos = hitInfo.point;
+    if (hitInfo.point.z - curBallPos.z <= kSwipeZone) {
+        // the placement zone
+        canMoveBall = true;
+        if (gotShootDirection) {
+            gotShootDirection = false;
+            forceTimer = 0.0f;
+            torgueTimer = 0.0f;
+            torqueStarted = false;
+            if (bodyRig != nullptr) {
+                bodyRig->setIsKinematic(true);
+            }
+        }
+        clearSwipe();
+        return;
+    }
+    // the swipe zone
+    if (torgueTimer <= 0.0f && !torqueStarted) {
+        forceTimer += kReadingTick;
+    }
+    touchMoveEvent(Vector3(pixel.x, pixel.y, 0.0f));
+    canMoveBall = false;
+    if (gotShootDirection || moveToPos.z - curBallPos.z <= recordTouchDirectionDistance) {
+        return;
+    }
+    const Vector3 v = gotShootDirectionVector3();
+    shootDirection = v;
+    // An aim whose every cast missed has no direction at all: rejected too, rather than
+    // normalising a zero vector into a launch direction of NaNs.
+    const bool noDirection = v.x == 0.0f && v.z == 0.0f;
+    if (v.y != kRejectedAim && !noDirection && math::isFinite(v)) {
+        shootDirection = glm::normalize(v);
+        gotShootDirection = true;
+        if (bodyRig != nullptr) {
+            bodyRig->setIsKinematic(false);
+        }
+        if (canShootBall) {
+            // The torque timer counts from this tick, plus the tick's own time as a 60 Hz frame
+            // counts the frame of the capture; the frame's time is added after the hold.
+            torgueTimer += sinceTick + kReadingTick - Time::deltaTime();
+            torqueStarted = true;
+        }
+    } else {
+        canMoveBall = true;
+        forceTimer = 0.0f;
+        torgueTimer = 0.0f;
+        torqueStarted = false;
+        clearSwipe();
     }
 }
 
@@ -297,7 +346,6 @@ void PlayControl::launch() {
             bodyRig->addTorque(Vector3(0.0f, angularVelocity, 0.0f));
         }
         isBallSport = true;
-        curvePushClock = 0.0f;
         if (Sound::isAudioOn == 1 && ballAudioEffect != nullptr) {
             ballAudioEffect->setLoop(false);
             playRandomClip(shootStartAudio);
@@ -383,12 +431,13 @@ Vector3 PlayControl::releaseLanePoint(const Ray& ray) const {
 }
 
 void PlayControl::curvePushes() {
-    // The physics drops a stall longer than five steps, and so do the pushes.
-    curvePushClock += std::min(Time::deltaTime(), 5.0f * Time::fixedDeltaTime());
-    // The slack lets a frame of exactly one tick (60 Hz) push once, as two of half a tick do.
-    constexpr float kSlack = 1e-6f;
-    while (curvePushClock + kSlack >= kReadingTick) {
-        curvePushClock = std::max(curvePushClock - kReadingTick, 0.0f);
+    // One push per reading tick of game time passed in this frame: every frame at 60 Hz, on the
+    // same ticks at any other rate. The physics drops a stall longer than five steps, and so do
+    // the pushes.
+    const double now = Time::time();
+    const long long due = readingTicksBy(now) - readingTicksBy(now - Time::deltaTime());
+    const long long most = readingTicksBy(5.0 * Time::fixedDeltaTime()) + 1;
+    for (long long i = 0; i < std::min(due, most); ++i) {
         curvePush();
     }
 }
