@@ -185,7 +185,7 @@ void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
     if (shape.endHeight > 0.0f) {
         const Vector2 top(press.x, shape.endHeight * static_cast<float>(cam.pixelHeight()));
         pointer.moveTo(top, toAim);
-        release = framesFor(shape.swipeFrames + 1);
+        release = shape.swipeFrames + 1;
     } else {
         const Vector2 aim = pixelOf(cam, ground + Vector3(shape.aimX, 0.0f, 1.6f));
         pointer.moveTo(aim, toAim);
@@ -195,9 +195,11 @@ void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
         } else {
             pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), bend);
         }
-        release = framesFor(shape.swipeFrames + shape.bendFrames + 1);
+        release = shape.swipeFrames + shape.bendFrames + 1;
     }
-    release += static_cast<int>(std::lround(shape.holdSeconds * gFrameRate));
+    // The release: the frame after the swipe's last, and the hold, in time.
+    release = static_cast<int>(
+        std::lround((static_cast<double>(release) / 60.0 + shape.holdSeconds) * gFrameRate));
     pointer.hold(std::max(release - pointer.framesLeft(), 0));
     pointer.release();
 }
@@ -307,6 +309,9 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         result.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.gutter = pc.isGutterBall;
+        if (result.ended && !pc.RoundScoreData["You"].empty()) {
+            result.scored = pc.RoundScoreData["You"].front();
+        }
         for (GameObject* pin : pc.ballColumn) {
             if (isPinDown(pin->transform())) {
                 ++result.pinsDown;
@@ -339,6 +344,78 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         resetGameStatics();
     }
     return result;
+}
+
+std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& swipes) {
+    std::vector<ThrowResult> results;
+    Runtime rt;
+    PhysicsWorld::install(rt);
+    ScriptedPointer pointer;
+    Input::attach(rt, pointer);
+    Scene& scene = rt.createScene("Game");
+    scene::GameSceneObjects game = scene::buildGameScene(scene);
+    PlayControl& pc = *game.control;
+    rt.runFrames(1, gFrameTime);
+    showInGameInterface(game);
+    PlayControl::playerInfo = {"You"};
+    pc.initGame(PlayControl::playerInfo);
+    PlayControl::isGameStarted = true;
+    const Camera& cam = *pc.mainCam;
+    double t = 0.0;
+    for (const SwipeShape& shape : swipes) {
+        ThrowResult r;
+        r.attempts = 1;
+        // The lane waits for the throw: the ball is home and nothing else is moving.
+        while (t < kThrowLimit * static_cast<double>(results.size() + 1) && !gStopped &&
+               (pc.isBallSport || pc.isResetingBall || !PlayControl::isGameStarted)) {
+            step(rt, pc);
+            t += gFrameTime;
+        }
+        alignToCommonTime(rt, pc, t);
+        script(pointer, cam, game.lane.ball->transform().position(), shape);
+        const size_t slotsBefore = pc.RoundScoreData["You"].size();
+        double launchedAt = -1.0;
+        const double limit = t + kThrowLimit;
+        while (t < limit && !gStopped) {
+            const Vector3 before = game.lane.ball->transform().position();
+            step(rt, pc);
+            t += gFrameTime;
+            const Vector3 p = game.lane.ball->transform().position();
+            if (!r.launched && pc.isBallSport) {
+                r.launched = true;
+                r.hooked = PlayControl::shootParam.angularAngle > 0.0f;
+                launchedAt = t;
+            }
+            if (!r.launched) {
+                if (pointer.framesLeft() == 0 && t - limit + kThrowLimit > 1.0) {
+                    break;  // a second after the release nothing rolls
+                }
+                continue;
+            }
+            if (!r.headPinX && before.z < scene::LaneValues::headPinZ &&
+                p.z >= scene::LaneValues::headPinZ) {
+                const float f = (scene::LaneValues::headPinZ - before.z) / (p.z - before.z);
+                r.headPinX = before.x + (p.x - before.x) * f;
+            }
+            if (pc.isFinishedHitBall) {
+                r.ended = true;
+                r.secondsToEnd = static_cast<float>(t - launchedAt);
+                break;
+            }
+        }
+        r.gutter = pc.isGutterBall;
+        const std::vector<int>& slots = pc.RoundScoreData["You"];
+        if (r.ended && slots.size() > slotsBefore) {
+            r.scored = slots[slotsBefore];
+        }
+        results.push_back(r);
+        if (!r.launched) {
+            break;
+        }
+    }
+    Input::detach();
+    resetGameStatics();
+    return results;
 }
 
 GameResult simulateGame(SwipeKind kind) {

@@ -59,6 +59,8 @@ struct ThrowResult {
     int debrisAfter = 0;         // fallen pins still lying on the lane or the deck then
     // The ball's lane x where its centre crossed the head pin's row (headPinZ), if it did.
     std::optional<float> headPinX;
+    // The pins the score sheet took for the throw, once it ended.
+    std::optional<int> scored;
 };
 
 // One throw of the given kind at a fresh rack (the random kind draws its aim, pace and bend from
@@ -71,6 +73,11 @@ ThrowResult simulateThrow(SwipeKind kind, float holdSeconds = 0.0f);
 ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                           const std::function<void(PlayControl&)>& configure = {},
                           bool untilBallBack = false);
+
+// One throw per swipe in one single game, each once the lane waits for it (the ball back and
+// the camera home): the second swipe is the frame's second ball, and so on. A swipe that
+// starts no throw gives a result that did not launch, and the rest are not made.
+std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& swipes);
 
 // One player's part of a simulated game.
 struct PlayerGame {
