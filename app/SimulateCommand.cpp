@@ -197,8 +197,7 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     }
     const std::optional<float> hold = parseHold(holdText);
     if (!hold) {
-        Log::error("simulate: --hold takes seconds from 0 to " + std::to_string(kMaxHold) +
-                   ", not \"" + holdText + "\"");
+        Log::error("simulate: --hold takes seconds from 0 to 10, not \"" + holdText + "\"");
         return 2;
     }
     if (fps < kMinFrameRate || fps > kMaxFrameRate) {

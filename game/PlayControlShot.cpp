@@ -130,6 +130,12 @@ void PlayControl::pointerHold() {
 void PlayControl::readSwipe(double fromTime, Vector2 fromPos) {
     const Vector2 framePos = curPos;
     const double now = Time::time();
+    if (fromTime < now - Time::deltaTime() - 1e-6) {
+        // The last place is older than this frame (the routine was idle while the pointer was
+        // held): no path is known, only where the pointer is now.
+        fromTime = now - Time::deltaTime();
+        fromPos = framePos;
+    }
     const double span = now - fromTime;
     bool torqueStarted = false;
     for (long long k = readingTicksBy(fromTime) + 1; k <= readingTicksBy(now); ++k) {

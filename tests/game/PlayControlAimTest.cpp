@@ -249,6 +249,22 @@ TEST_F(PlayControlTest, ReleaseBeforeTheCaptureKeepsThePathForTheNextSwipe) {
     EXPECT_NEAR(pc->forceTimer, swipeTime + kFrame, 1e-6f);
 }
 
+// A pointer held through a stretch in which the frame routine is idle (a dialog over the game)
+// is read where it is when the routine wakes, as one frame's move, not along a guessed path.
+TEST_F(PlayControlTest, HoldAcrossAnIdleStretchReadsOnlyWhereThePointerIs) {
+    startGame();
+    pointer.press(ballPixel());
+    playScript();
+    PlayControl::isGameStarted = false;
+    pointer.moveTo(px(kStart.x, -5.65f), 30);
+    playScript();
+    PlayControl::isGameStarted = true;
+    pointer.moveTo(px(kStart.x, -5.6f), 1);
+    playScript();
+    EXPECT_EQ(pc->swipePath().size(), 1u);
+    EXPECT_NEAR(pc->forceTimer, kFrame, 1e-6f);
+}
+
 struct DragCase {
     const char* name;
     float towardLaneX;  // the drag's target on the approach
