@@ -127,10 +127,10 @@ void PlayControl::update() {
         torqueTimerStep();
         pointerRelease();
     }
-    // The push ends with the throw: a ball in the pit during the lane's work is pushed no more,
-    // so that a cycle run at a faster pace (fewer frames a second) leaves the lane as it was.
+    // The pushes end with the throw: a ball in the pit during the lane's work is pushed no more,
+    // so that a cycle run at a faster pace (more game time a frame) leaves the lane as it was.
     if (isBallSport && !isFinishedHitBall) {
-        curvePush();
+        curvePushes();
     }
 }
 

@@ -66,9 +66,9 @@ GameRun play(bool fastForward, bool matched) {
     return run;
 }
 
-double medianSeconds(std::vector<int> frames) {
-    std::sort(frames.begin(), frames.end());
-    return frames.empty() ? 0.0 : frames[frames.size() / 2] / 60.0;
+double medianSeconds(std::vector<double> waits) {
+    std::sort(waits.begin(), waits.end());
+    return waits.empty() ? 0.0 : waits[waits.size() / 2];
 }
 
 class FastForwardTest : public ::testing::TestWithParam<bool> {};
@@ -100,9 +100,9 @@ TEST_P(FastForwardTest, AGameFastForwardedHasTheSameSheetsAndEveryStepTheSameTim
     EXPECT_EQ(fast.steps.counts, normal.steps.counts);
 
     // The wait for the next ball: the Parts' 13 to 16 seconds, a quarter of it fast.
-    EXPECT_GT(medianSeconds(normal.result.waitFrames), 12.0);
-    EXPECT_LE(medianSeconds(fast.result.waitFrames), 4.0);
-    EXPECT_EQ(fast.result.waitFrames.size(), normal.result.waitFrames.size());
+    EXPECT_GT(medianSeconds(normal.result.waitSeconds), 12.0);
+    EXPECT_LE(medianSeconds(fast.result.waitSeconds), 4.0);
+    EXPECT_EQ(fast.result.waitSeconds.size(), normal.result.waitSeconds.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, FastForwardTest, ::testing::Values(false, true),
