@@ -21,11 +21,11 @@ struct FeedbackValues {
     // the deck toward the pins from a little in front of them.
     static constexpr float replayCamX = -0.12f;
     static constexpr float replayCamY = 0.42f;
-    static constexpr float replayCamZ = 9.9f;
+    static constexpr float replayCamZ = 9.5f;
     static constexpr float replayLookX = -1.0f;
     static constexpr float replayLookY = 0.3f;
     static constexpr float replayLookZ = 11.55f;
-    static constexpr float replayFieldOfView = 48.0f;
+    static constexpr float replayFieldOfView = 42.0f;
 };
 
 // Borrowed: the scene owns them.
