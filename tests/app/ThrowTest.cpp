@@ -2,6 +2,9 @@
 // controller's launch, and real physics into ten pins.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/ThrowSimulator.h"
 #include "game/PlayControl.h"
 #include "platform/core/Log.h"
@@ -201,6 +204,30 @@ TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
     ASSERT_TRUE(r.completed) << r.stuckState;
     ASSERT_EQ(r.players.size(), 1u);
     EXPECT_EQ(r.players[0].totals.size(), 10u);
+}
+
+TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
+    // Single games first, then matched ones, each run on its own lane; within a run the next
+    // game starts on the lane the give-up left.
+    Log::setQuiet(true);
+    Random::seed(5);
+    std::set<std::string> moments;
+    for (const bool matched : {false, true}) {
+        GameOptions options;
+        options.kind = SwipeKind::Random;
+        options.matched = matched;
+        options.giveUp = true;
+        int games = 0;
+        simulateGames(options, 12, [&](const GameResult& r) {
+            ++games;
+            EXPECT_FALSE(r.givenUp.empty()) << "game " << games << ": " << r.stuckState;
+            EXPECT_FALSE(r.completed);
+            moments.insert(r.givenUp);
+        });
+        EXPECT_EQ(games, 12);
+    }
+    Log::setQuiet(false);
+    EXPECT_EQ(moments.size(), 6u) << "every moment of the cycle is tried";
 }
 
 }  // namespace
