@@ -174,7 +174,8 @@ TEST(AdManagerOnAnEmptyDesktopNetwork, RetriesAFailedVideoWithAGrowingDelay) {
                 rt.frame(1.0f / 60.0f);
             }
             EXPECT_TRUE(GAM::needReloadRewardVideo) << "retried before " << wait << " s";
-            test::runFramesUntil(rt, [] { return !GAM::needReloadRewardVideo; });
+            ASSERT_TRUE(test::runFramesUntil(rt, [] { return !GAM::needReloadRewardVideo; }))
+                << "no retry " << wait << " s after the failure";
             const double retriedAt = Time::time();
             EXPECT_NEAR(retriedAt - failedAt, wait, 0.35);
             failedAt = nextFailure();
