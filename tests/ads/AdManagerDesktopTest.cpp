@@ -151,7 +151,7 @@ TEST_F(AdManagerOnDesktopSdk, HidingAndShowingTheWindowReachesTheAppStateHandlin
 
 // A network that never fills: the rewarded video is asked again after 15, 30, 60, 120 and 240
 // seconds of game time, then every 5 minutes.
-TEST(AdManagerOnAnEmptyDesktopNetwork, RetriesAFailedVideoWithAGrowingDelay) {
+TEST(AdManagerOnDesktopSdkWithoutFill, RetriesAFailedVideoWithAGrowingDelay) {
     test::TempPrefs prefs("tenpin-ads");
     GAM::resetClassState();
     UICore::isShowingUI = true;
