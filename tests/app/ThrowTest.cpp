@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "app/SimulateCommand.h"
 #include "app/ThrowSimulator.h"
 #include "game/PlayControl.h"
 #include "platform/core/Log.h"
@@ -228,6 +230,18 @@ TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
     }
     Log::setQuiet(false);
     EXPECT_EQ(moments.size(), 6u) << "every moment of the cycle is tried";
+}
+
+TEST(WholeGame, AGameTheWindowCutsShortIsReportedStoppedNotStuck) {
+    // The window's screenshot ends the simulation from its frame observer.
+    Log::setQuiet(true);
+    int frames = 0;
+    setFrameObserver([&frames](PlayControl&) { return ++frames < 200; });
+    std::ostringstream out;
+    EXPECT_EQ(runSimulate({"--games", "1", "--seed", "4"}, out), 0);
+    Log::setQuiet(false);
+    EXPECT_NE(out.str().find(" stuck=0 stopped=1 "), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("did not finish"), std::string::npos) << out.str();
 }
 
 }  // namespace
