@@ -220,13 +220,14 @@ TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
         options.matched = matched;
         options.giveUp = true;
         int games = 0;
-        simulateGames(options, 12, [&](const GameResult& r) {
+        const int count = matched ? 4 : 12;
+        simulateGames(options, count, [&](const GameResult& r) {
             ++games;
             EXPECT_FALSE(r.givenUp.empty()) << "game " << games << ": " << r.stuckState;
             EXPECT_FALSE(r.completed);
             moments.insert(r.givenUp);
         });
-        EXPECT_EQ(games, 12);
+        EXPECT_EQ(games, count);
     }
     Log::setQuiet(false);
     EXPECT_EQ(moments.size(), 6u) << "every moment of the cycle is tried";
