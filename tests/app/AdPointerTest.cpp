@@ -182,9 +182,9 @@ class BackUnderAnAd : public AdOwnsThePointer, public ::testing::WithParamInterf
                 auto loaded = std::make_shared<std::shared_ptr<AppOpenAd>>();
                 auto done = std::make_shared<std::atomic<bool>>(false);
                 sdk->loadAppOpenAd("app-open", AdRequest{},
-                                   [loaded, done](std::shared_ptr<AppOpenAd> ad,
+                                   [loaded, done](std::shared_ptr<AppOpenAd> got,
                                                   const std::optional<LoadAdError>&) {
-                                       *loaded = std::move(ad);
+                                       *loaded = std::move(got);
                                        *done = true;
                                    });
                 ASSERT_TRUE(runUntil([done] { return done->load(); }));
