@@ -129,7 +129,7 @@ void PlayControl::update() {
         pointerRelease();
     }
     if (isBallSport) {
-        curvePush();
+        curvePushes();
     }
 }
 
