@@ -65,11 +65,11 @@ double medianSeconds(std::vector<double> waits) {
 
 int runGames(long long games, const GameOptions& options, std::ostream& out) {
     double simulated = 0.0, wall = 0.0;
-    long long stuck = 0, banners = 0;
+    long long stuck = 0, stopped = 0, g = 0, banners = 0;
     std::vector<double> waits;
     Totals user, rival;
-    for (long long g = 1; g <= games; ++g) {
-        const GameResult r = simulateGame(options);
+    simulateGames(options, games, [&](const GameResult& r) {
+        ++g;
         banners += r.banners;
         waits.insert(waits.end(), r.waitSeconds.begin(), r.waitSeconds.end());
         simulated += r.simulatedSeconds;
@@ -88,7 +88,12 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
                 printTotals(out, r.players[i]);
             }
         }
-        if (!r.completed) {
+        if (r.stopped) {
+            ++stopped;
+            out << " (stopped)";
+        } else if (!r.givenUp.empty()) {
+            out << " (given up at the " << r.givenUp << ")";
+        } else if (!r.completed) {
             ++stuck;
             out << " (did not finish: " << r.stuckState << ")";
         }
@@ -101,11 +106,11 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
                 rival.add(r.players[1]);
             }
         }
-    }
+    });
     const Totals& main = options.rivalOnly ? rival : user;
     out << std::fixed << std::setprecision(1) << "RESULT games=" << games
         << " average=" << main.average() << " strike_rate=" << main.strikeRate()
-        << "% spare_rate=" << main.spareRate() << "% stuck=" << stuck
+        << "% spare_rate=" << main.spareRate() << "% stuck=" << stuck << " stopped=" << stopped
         << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x" << std::setprecision(2)
         << " wait_median_s=" << medianSeconds(waits) << " banners=" << banners
         << " strikes=" << user.strikes + rival.strikes << " spares=" << user.spares + rival.spares
@@ -203,10 +208,11 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     options.matched = cl.flag("--matched");
     options.rivalOnly = cl.flag("--rival-only");
     options.fastForward = cl.flag("--fast-forward");
+    const std::string giveUp = cl.option("--give-up", "");
     const long long level = cl.intOption("--level", -1);
     const std::string usage =
         "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3] "
-        "[--fast-forward]] "
+        "[--give-up random] [--fast-forward]] "
         "[--swipe straight|hook-left|hook-right|slow|random|long] [--seed S] [--hold SECONDS] "
         "[--fps 30-240] [--window [--screenshot PATH [--shot-frame N]]]";
     if (!cl.finish(usage)) {
@@ -239,10 +245,17 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (level >= 0) {
         options.level = static_cast<int>(level);
     }
-    if ((options.matched || options.rivalOnly || options.level || options.fastForward) &&
+    if (!giveUp.empty() && giveUp != "random") {
+        Log::error("simulate: --give-up takes \"random\", not \"" + giveUp + "\"");
+        return 2;
+    }
+    options.giveUp = !giveUp.empty();
+    if ((options.matched || options.rivalOnly || options.level || options.giveUp ||
+         options.fastForward) &&
         games < 1) {
         Log::error(
-            "simulate: --matched, --rival-only, --level and --fast-forward go with --games N");
+            "simulate: --matched, --rival-only, --level, --give-up and --fast-forward go with "
+            "--games N");
         return 2;
     }
     Random::seed(seed);

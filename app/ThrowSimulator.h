@@ -111,6 +111,10 @@ struct GameOptions {
     // A press held off the buttons through every machine cycle, from the end of the throw until
     // the ball is on its way back: the cycle runs at the fast-forward's pace.
     bool fastForward = false;
+    // Quits each game through the menu at a random moment of a throw's cycle (the swipe, the
+    // roll, the pin check, the pinsetter, the sweep or the ball return), then waits a random
+    // while on the menu; the games of a run then share one lane.
+    bool giveUp = false;
 };
 
 struct GameResult {
@@ -126,12 +130,18 @@ struct GameResult {
     // throw, as a player waits them (the game's last count, after which no throw comes, is
     // left out).
     std::vector<double> waitSeconds;
-    int banners = 0;  // celebration banners shown
+    int banners = 0;       // celebration banners shown
+    std::string givenUp;   // with `giveUp`: the moment the game was quit at ("sweep")
+    bool stopped = false;  // the frame observer stopped it (a window's screenshot taken)
 };
 
 // A whole game on one lane; the user's throws are swipes made whenever the game waits for one.
 GameResult simulateGame(const GameOptions& options);
 GameResult simulateGame(SwipeKind kind);
+// `count` games one after another, each reported to `done` as it ends: with `giveUp` on one lane
+// (a game left stuck by the one before shows as not finished), otherwise each on a fresh one.
+void simulateGames(const GameOptions& options, long long count,
+                   const std::function<void(const GameResult&)>& done);
 
 // Called after every frame the simulator runs, with the game's controller (a window draws the
 // frame); returning false stops the simulation as if it had reached its time limit. Empty: no
