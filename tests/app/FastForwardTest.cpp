@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/ThrowSimulator.h"
+#include "data/DataController.h"
 #include "game/PlayControl.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "ui/UICore.h"
 
 namespace tenpin::test {
 namespace {
@@ -48,6 +50,13 @@ struct GameRun {
 GameRun play(bool fastForward, bool matched) {
     GameRun run;
     Random::seed(5);
+    // Each run from the same player: the last game's average would pick another rival level.
+    DataController::averageScore = 0;
+    DataController::bestScore = 0;
+    DataController::turkeyCombo = 0;
+    DataController::strikeReward = 0;
+    UICore::isShowScorePanel = false;
+    UICore::isShowingUI = true;
     app::setFrameObserver(
         [&run, clock = static_cast<StepClock*>(nullptr)](PlayControl& pc) mutable {
             if (clock == nullptr) {
@@ -89,7 +98,7 @@ TEST_P(FastForwardTest, AGameFastForwardedHasTheSameSheetsAndEveryStepTheSameTim
     EXPECT_EQ(fast.result.banners, normal.result.banners);
 
     // The same game time on every step: steps of the same length, the clock one step further
-    // each time.
+    // each time, and the pins counted on the same steps of the game.
     for (const GameRun* r : {&normal, &fast}) {
         ASSERT_GT(r->steps.times.size(), 1000u);
         for (size_t k = 0; k < r->steps.times.size(); ++k) {
@@ -97,9 +106,7 @@ TEST_P(FastForwardTest, AGameFastForwardedHasTheSameSheetsAndEveryStepTheSameTim
             ASSERT_NEAR(r->steps.times[k] - r->steps.times[0], k * 0.02, 1e-4) << "step " << k;
         }
     }
-    // The pins are counted as often (on the same steps up to a late cycle of these games that
-    // ends a step apart since the throw-reading change; see the closing note).
-    EXPECT_EQ(fast.steps.counts.size(), normal.steps.counts.size());
+    EXPECT_EQ(fast.steps.counts, normal.steps.counts);
 
     // The wait for the next ball: the Parts' 13 to 16 seconds, a quarter of it fast.
     EXPECT_GT(medianSeconds(normal.result.waitSeconds), 12.0);
