@@ -1,5 +1,8 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +22,19 @@ namespace tenpin {
 namespace fs = std::filesystem;
 
 namespace {
+
+// On the web the store's folder lives in memory and is mirrored in the browser's IndexedDB: a
+// write is durable once the page has copied the folder's changes there, which it is asked to do
+// after every write (the page queues the copies; see web/pre.js). Nothing to do on the desktop.
+void persistWrites() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({
+        if (Module.tenpinPersist) {
+            Module.tenpinPersist();
+        }
+    });
+#endif
+}
 
 // The text of the last failed call, formatted as "<what> <path>: <reason>". Call right after the
 // failing system call, before anything can change errno.
@@ -54,11 +70,19 @@ int readWholeFile(const fs::path& file, std::string& text) {
 // what is wrong with the text.
 std::string parseValues(const std::string& text, std::map<std::string, int, std::less<>>& out) {
     nlohmann::json doc;
+#if defined(__cpp_exceptions)
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         return std::string("is not valid JSON (") + e.what() + ")";
     }
+#else
+    // Built without exceptions (the web): the parser's non-throwing form.
+    doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        return "is not valid JSON";
+    }
+#endif
     if (!doc.is_object()) {
         return "does not hold a JSON object";
     }
@@ -241,6 +265,7 @@ void PreferenceStore::setAside(const std::string& reason) {
     const std::string unsynced = syncFolder(folderOf(file_));
     Log::error(head + "; kept aside as " + aside.string() + "; defaults apply" +
                (unsynced.empty() ? "" : " (" + unsynced + ")"));
+    persistWrites();
     inSync_ = true;
 }
 
@@ -258,6 +283,7 @@ bool PreferenceStore::save() {
                    "; the value is kept in memory and the next write tries again");
         return false;
     }
+    persistWrites();
     return true;
 }
 
