@@ -56,8 +56,12 @@ web_library(PkgConfig::STB INCLUDES "${web_inc}/stb")
 web_library(Freetype::Freetype INCLUDES "${web_inc}/freetype2" LIBS libfreetype.a)
 web_library(PkgConfig::VORBISFILE INCLUDES "${web_inc}"
     LIBS libvorbisfile.a libvorbis.a libogg.a)
+# Our own SDL build calls two of Emscripten's library functions its port would pull in; the
+# list goes in a file, out of reach of the shell's and ninja's "$".
+set(web_sdl_funcs "${CMAKE_BINARY_DIR}/sdl-library-funcs.json")
+file(WRITE "${web_sdl_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 web_library(SDL2::SDL2 INCLUDES "${web_inc}/SDL2" LIBS libSDL2.a
-    OPTIONS "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
+    OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_sdl_funcs}")
 web_library(PkgConfig::SDL2_MIXER INCLUDES "${web_inc}/SDL2"
     LIBS libSDL2_mixer.a libvorbisfile.a libvorbis.a libogg.a libSDL2.a)
 set(BULLET_INCLUDE_DIRS "${web_inc}/bullet")

@@ -66,7 +66,7 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, double time
     if (!isHttpAddress(url)) {
         return failed(url, timeoutSeconds, "the address could not be used: " + url);
     }
-    if (EM_ASM_INT({ return navigator.onLine == = false ? 1 : 0; }) != 0) {
+    if (EM_ASM_INT({ return navigator.onLine ? 0 : 1; }) != 0) {
         return failed(url, timeoutSeconds, "the browser is offline");
     }
     auto transfer = std::make_unique<Transfer>();

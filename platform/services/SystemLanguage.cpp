@@ -178,7 +178,7 @@ Language SystemLanguage::current() {
 #if defined(__EMSCRIPTEN__)
     // In a browser: the user's preferred language as the browser reports it ("zh-CN", "en-GB").
     char* tag = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
-        const t = (typeof navigator != = 'undefined' && navigator.language) || '';
+        const t = (typeof navigator == "undefined" ? "" : navigator.language) || "";
         return allocateUTF8(t);
     })));
     const std::string locale = tag != nullptr ? tag : "";

@@ -28,7 +28,7 @@ function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
 
-const server = await serve(site);
+let server = await serve(site);
 const page = (query = '') => server.url + 'index.html?trace' + query;
 
 try {
@@ -54,7 +54,7 @@ try {
       await game.page.waitForTimeout(2200);
       await game.page.screenshot({ path: path.join(shots, 'pins.png') });
       const [mark] = await game.waitFor('text UICanvas/ScorePanel/round_1 (.*)', 30);
-      expect(/^[1-9X]$/.test(mark), `the first ball's mark is "${mark}", no pins fell`);
+      expect(/^[1-9X]$/.test(mark), `the first ball's mark is "${mark}", no pins fell\n` + game.report());
     });
     await check('the browser\'s Back in a game opens the quit dialog', async () => {
       await game.page.goBack();
@@ -79,16 +79,22 @@ try {
       await game.page.evaluate(() => navigator.serviceWorker.ready);
       expect(await game.page.evaluate(() => !!navigator.serviceWorker.controller),
         'the page is controlled by the service worker');
+      // Offline for the page, and the server gone too (the browser's offline mode does not
+      // reach a service worker's own fetches).
       await browser.context.setOffline(true);
+      server.stop();
       game.reset();
       await game.page.reload();
       await game.waitFor('coins 1800', 90);
       await game.tap(await game.button('UICanvas/MainMenu/MultiGameBtn'));
       await game.waitFor('probe 2 0', 30);
+      await game.button('UICanvas/MatchUI/BackBtn', 10);
       await browser.context.setOffline(false);
     });
   } finally {
     await browser.close();
+    server.stop();
+    server = await serve(site);
   }
 
   await check('a phone\'s 390 x 844 viewport at a pixel ratio of 3 shows the whole canvas', async () => {
