@@ -42,6 +42,9 @@ try {
       await game.button('UICanvas/MainMenu/SingleGameBtn');
       await game.page.waitForTimeout(1500);  // the camera's sway and the menu's fade settle
       await game.page.screenshot({ path: path.join(shots, 'menu.png') });
+      // SwiftShader behind the masked renderer name: the software tier, as on llvmpipe.
+      expect(game.console.some((l) => /SwiftShader.* draws in software/.test(l)),
+        'the renderer takes the software tier on SwiftShader\n' + game.report());
     });
     await check('a tap on SINGLE GAME starts a game and a touch swipe knocks pins down', async () => {
       await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
@@ -51,8 +54,10 @@ try {
       await game.page.screenshot({ path: path.join(shots, 'aim.png') });
       expect(bx > 0 && by > 0, 'the ball is on the screen');
       await game.throwBall();
-      await game.page.waitForTimeout(2200);
+      await game.page.waitForTimeout(2600);
       await game.page.screenshot({ path: path.join(shots, 'pins.png') });
+      await game.page.waitForTimeout(400);
+      await game.page.screenshot({ path: path.join(shots, 'pins-later.png') });
       const [mark] = await game.waitFor('text UICanvas/ScorePanel/round_1 (.*)', 30);
       expect(/^[1-9X]$/.test(mark), `the first ball's mark is "${mark}", no pins fell\n` + game.report());
     });
