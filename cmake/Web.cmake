@@ -70,5 +70,6 @@ set(BULLET_LIBRARIES "${web_lib}/libBulletDynamics.a" "${web_lib}/libBulletColli
 
 # Our code on libc++ 13: coroutines are <experimental/coroutine>, and their symmetric transfer
 # needs tail calls; no exceptions (every parse takes its non-throwing form).
-add_compile_options(-mtail-call -fno-exceptions)
+# (Clang 14 warns that it will drop the experimental coroutine traits: it is the only ones here.)
+add_compile_options(-mtail-call -fno-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)

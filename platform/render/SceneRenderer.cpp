@@ -1122,8 +1122,8 @@ bool hasExtension(std::string_view name) {
 static std::string unmaskedWebGlRenderer() {
     char* text = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
         const gl = GL.currentContext && GL.currentContext.GLctx;
-        const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '') : '';
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
         return name ? allocateUTF8(name) : 0;
     })));
     std::string name = text != nullptr ? text : "";

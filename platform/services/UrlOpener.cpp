@@ -80,7 +80,7 @@ bool UrlOpener::open(std::string_view url) {
     }
 #if defined(__EMSCRIPTEN__)
     // In a browser: a new tab, which knows nothing of the game's page.
-    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, (*argv)[1].c_str());
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, (*argv)[1].c_str());
     Log::info("UrlOpener: opening " + std::string(url));
     return true;
 #else
