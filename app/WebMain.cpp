@@ -135,10 +135,11 @@ void frame(void* arg) {
     EM_ASM(
         {
             if (Module.tenpinFrame) {
-                Module.tenpinFrame($0, $1);
+                Module.tenpinFrame($0, $1, $2);
             }
         },
-        static_cast<double>(play.frames), PlayControl::isGameStarted ? 1 : 0);
+        static_cast<double>(play.frames), PlayControl::isGameStarted ? 1 : 0,
+        UICore::UICanvas != nullptr ? 1 : 0);
 }
 
 // The page's address options as command-line arguments.

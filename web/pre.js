@@ -46,12 +46,14 @@
     backs--;
     return 1;
   };
-  Module.tenpinFrame = function (frames, gameOn) {
+  // Called after every frame: its number, whether a game is on, whether the menu's interface
+  // is up (the game scene is loaded).
+  Module.tenpinFrame = function (frames, gameOn, menuUp) {
     inGame = !!gameOn;
     if (inGame && !armed) {
       history.pushState({ tenpinGame: true }, '');
       armed = true;
     }
-    if (Module.onFrame) Module.onFrame(frames, inGame);
+    if (Module.onFrame) Module.onFrame(frames, inGame, !!menuUp);
   };
 })();

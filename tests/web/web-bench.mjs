@@ -1,6 +1,6 @@
 // The web build's figures, in headless Chromium on SwiftShader over loopback, as RESULT lines:
-//   web_first_menu_ms      page load to the main menu's first frame
-//   web_bytes_before_menu  bytes the page had received by then
+//   web_first_menu_ms      the page's start (navigation) to the main menu's first frame
+//   web_bytes_before_menu  bytes the page had received by then (as sent: no compression here)
 //   web_wasm_kb            the program's size
 //   web_fps_median         frames per second during a throw at 540 x 960 (median of the
 //                          one-second windows from the launch on)
@@ -34,17 +34,12 @@ try {
         const keep = () => { window.tenpinFrames.push(performance.now()); requestAnimationFrame(keep); };
         requestAnimationFrame(keep);
       });
-      const began = Date.now();
       await page.goto(server.url + 'index.html?trace');
-      await game.waitFor('shown UICanvas/MainMenu', 120);
-      firstMenu.push(Date.now() - began);
-      bytes.push(await page.evaluate(() => {
-        let sum = 0;
-        for (const e of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))) {
-          sum += e.encodedBodySize || e.transferSize || 0;
-        }
-        return sum;
-      }));
+      await page.waitForFunction(() => window.tenpinLoad && window.tenpinLoad.menuFrameMs > 0, null,
+        { timeout: 120000 });
+      const load = await page.evaluate(() => window.tenpinLoad);
+      firstMenu.push(load.menuFrameMs);
+      bytes.push(load.bytesAtMenu);
       await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
       await game.throwBall();
       const from = await page.evaluate(() => performance.now());

@@ -194,7 +194,7 @@ try {
       await game.waitFor('scene .*', 90);
       expect(game.console.some((l) => /could not load tenpin-core\.data/.test(l)),
         'the missing package is reported');
-      await p.waitForFunction(() => window.tenpinLoad && window.tenpinLoad.firstFrameMs > 0, null, { timeout: 90000 });
+      await p.waitForFunction(() => window.tenpinLoad && window.tenpinLoad.menuFrameMs > 0, null, { timeout: 90000 });
       await p.waitForTimeout(1500);
       await p.screenshot({ path: path.join(shots, 'missing-package.png') });
       await game.button('UICanvas/MainMenu/SingleGameBtn', 60);
