@@ -40,7 +40,7 @@ export async function launch(options = {}) {
   const args = [
     '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--disable-renderer-backgrounding',
+    '--no-first-run', '--disable-quic', '--disable-renderer-backgrounding', '--disable-dev-shm-usage',
     '--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
     '--autoplay-policy=no-user-gesture-required',
   ];
