@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -673,9 +674,21 @@ int runFuzz(const std::vector<std::string>& argsIn, std::ostream& out) {
         ::close(fds[1]);
         // Whole records (a pipe never splits a write this small), the last one done, then
         // the text of the first non-finite value.
+        // A session that reports nothing for two minutes is hung: it is ended and counted.
         std::string bytes;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        bool hung = false;
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 120000) == 0) {
+                hung = true;
+                ::kill(child, SIGKILL);
+                break;
+            }
+            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
             bytes.append(buffer, static_cast<size_t>(n));
         }
         ::close(fds[0]);
@@ -693,9 +706,11 @@ int runFuzz(const std::vector<std::string>& argsIn, std::ostream& out) {
         const bool clean = c.done == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (!clean) {
             ++total.crashes;
-            out << "fuzz: session " << session << " (seed " << sessionSeed << ") died"
-                << (WIFSIGNALED(status) ? " of signal " + std::to_string(WTERMSIG(status))
-                                        : " with status " + std::to_string(WEXITSTATUS(status)))
+            out << "fuzz: session " << session << " (seed " << sessionSeed << ") "
+                << (hung ? std::string("hung")
+                    : WIFSIGNALED(status)
+                        ? "died of signal " + std::to_string(WTERMSIG(status))
+                        : "died with status " + std::to_string(WEXITSTATUS(status)))
                 << " after about " << c.events << " events\n";
             // The next session goes on from the last report, with the next seed.
             c.events = std::max<long long>(1, c.events);
