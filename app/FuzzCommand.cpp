@@ -57,7 +57,7 @@ namespace tenpin::app {
 
 namespace {
 
-const char* kFuzzUsage = "fuzz [--events N] [--seed S] [--set NAME=VALUE]...";
+const char* kFuzzUsage = "fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...";
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();

@@ -41,7 +41,8 @@ struct FuzzReport {
 FuzzReport fuzzSession(long long events, std::uint64_t seed,
                        const std::function<void(const FuzzReport&)>& progress = {});
 
-// The command: --events N (default 10000) --seed S (default 1), --set NAME=VALUE settings.
+// The command: --events N (default 10000) --seed S (default 1), --set NAME=VALUE settings;
+// --verbose lets the game's log through to standard error.
 // Prints `RESULT events= crashes= nan= stuck_s_max=`; exits 1 when a session crashed or a
 // value went non-finite.
 int runFuzz(const std::vector<std::string>& args, std::ostream& out);

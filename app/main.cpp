@@ -28,7 +28,7 @@ void printUsage() {
                  "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
                  "                       [--window [--screenshot PATH]]\n"
                  "       tenpin score PINS...\n"
-                 "       tenpin fuzz [--events N] [--seed S] [--set NAME=VALUE]...\n";
+                 "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n";
 }
 
 }  // namespace
