@@ -180,7 +180,7 @@ bool finite(const Quaternion& q) {
 struct Targets {
     std::vector<Vector2> buttons;  // centres of the buttons that can be clicked
     bool ballReady = false;        // the player's ball waits for a throw
-    bool inGame = false;           // a game is on
+    bool inGame = false;           // a game is on and not held
     bool matching = false;         // the matching screen waits for the rival
     bool adUp = false;             // a full-screen ad covers the game
     Vector2 ball{0.0f};
@@ -217,7 +217,8 @@ Targets findTargets(Runtime& rt, const DesktopAds& ads) {
         t.ballReady = PlayControl::isGameStarted && !UICore::isShowingUI && !held &&
                       !pc->isBallSport && !pc->isResetingBall && !PlayControl::isOverReseting &&
                       !pc->isAIShooting && pc->curPlayerIdx == 0;
-        t.inGame = PlayControl::isGameStarted;
+        // A game held by the quit dialog waits for the player's answer, as a menu does.
+        t.inGame = PlayControl::isGameStarted && !held;
         const Vector3 ball = pc->gameObject().transform().position();
         const Vector3 s = cam->worldToScreenPoint(ball);
         const Vector3 a = cam->worldToScreenPoint(Vector3(ball.x, ball.y - 0.108f, ball.z + 1.6f));
@@ -322,7 +323,7 @@ class GestureMaker {
         // patience while the matching runs or a ball rolls, the buttons on the menus.
         double button = 0.45, ball = 0.10, wander = 0.15, junk = 0.10, wait = 0.19;
         if (t.adUp) {
-            button = 0.30, ball = 0.05, wander = 0.10, junk = 0.10, wait = 0.44;
+            button = 0.50, ball = 0.04, wander = 0.08, junk = 0.08, wait = 0.29;
         } else if (t.ballReady) {
             button = 0.08, ball = 0.62, wander = 0.08, junk = 0.07, wait = 0.14;
         } else if (t.matching) {
