@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DemoCommand.h"
+#include "app/FuzzCommand.h"
 #include "app/ScoreCommand.h"
 #include "app/ScreenPicker.h"
 #include "app/SimulateCommand.h"
@@ -26,7 +27,8 @@ void printUsage() {
                  "       tenpin demo [--seed S] [--frames N]\n"
                  "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
                  "                       [--window [--screenshot PATH]]\n"
-                 "       tenpin score PINS...\n";
+                 "       tenpin score PINS...\n"
+                 "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n";
 }
 
 }  // namespace
@@ -56,11 +58,14 @@ int main(int argc, char** argv) {
     if (command == "simulate") {
         return tenpin::app::runSimulate(args, std::cout);
     }
+    if (command == "fuzz") {
+        return tenpin::app::runFuzz(args, std::cout);
+    }
     if (command == "--help" || command == "help") {
         printUsage();
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command
-              << "\"\nusage: tenpin [play|demo|simulate|score|help]\n";
+              << "\"\nusage: tenpin [play|demo|simulate|score|fuzz|help]\n";
     return 2;
 }
