@@ -19,6 +19,7 @@
 #include "app/WindowCommand.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,7 @@ struct WebPlay {
     double pausedAt = -1.0;
     long long frames = 0;
     bool musicTaken = false;
+    bool soundsTaken = false;
     bool fontTaken = false;
     bool lateAssetsDone = false;
 };
@@ -73,15 +75,44 @@ void handleBack() {
     }
 }
 
-// The music and the CJK font come in packages the page fetches after the menu's first frame.
-// Once their files are there, the menu's music is loaded again (the game's Sound found none at
-// its start) and the font joins the font library.
+// The ball's clips that were silent stand-ins at the scene's start (their files had not come)
+// are loaded again by name, in place: each set keeps its size and order. Gives how many loaded.
+int retakeClips(PlayControl::ClipList& list) {
+    int taken = 0;
+    for (std::shared_ptr<AudioClip>& clip : list) {
+        if (clip != nullptr && clip->path().empty()) {
+            if (std::shared_ptr<AudioClip> loaded = AudioClip::load(clip->name())) {
+                clip = std::move(loaded);
+                ++taken;
+            }
+        }
+    }
+    return taken;
+}
+
+// The ball's sounds, the music and the CJK font come in packages the page fetches after the
+// menu's first frame. Once their files are there, the ball's clips and the menu's music are
+// loaded again (the scene found none at its start) and the font joins the font library.
 void takeLateAssets(WebPlay& play) {
     if (play.lateAssetsDone || play.frames % 15 != 0) {
         return;
     }
     std::error_code ec;
     const std::string assets = Resources::assetsFolder();
+    if (!play.soundsTaken && std::filesystem::exists(assets + "/Audio/Sound/roll_1.wav", ec)) {
+        GameObject* ball = GameObject::find("BowlingBall");
+        if (PlayControl* pc = ball != nullptr ? ball->getComponent<PlayControl>() : nullptr) {
+            play.soundsTaken = true;
+            int taken = 0;
+            for (PlayControl::ClipList* list :
+                 {&pc->shootStartAudio, &pc->ballRollAudio, &pc->ballHitStrikeAudio,
+                  &pc->ballHitInHalfAudio, &pc->ballHitLowAudio}) {
+                taken += retakeClips(*list);
+            }
+            Log::info("the ball's sounds came after the scene's start: " + std::to_string(taken) +
+                      " clips loaded");
+        }
+    }
     if (!play.musicTaken && std::filesystem::exists(assets + "/Audio/Music/Main.ogg", ec)) {
         Camera* camera = Camera::main();
         Sound* sound = camera != nullptr ? camera->gameObject().getComponent<Sound>() : nullptr;
@@ -101,7 +132,7 @@ void takeLateAssets(WebPlay& play) {
             }
         }
     }
-    play.lateAssetsDone = play.musicTaken && play.fontTaken;
+    play.lateAssetsDone = play.soundsTaken && play.musicTaken && play.fontTaken;
 }
 
 void frame(void* arg) {

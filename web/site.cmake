@@ -2,7 +2,7 @@
 # caches and a version made from their contents (a new build replaces the old cache). The page
 # gets the sizes of the files it loads with a progress bar (@TENPIN_WEB_SIZES@).
 set(sizes "")
-foreach(f tenpin.wasm tenpin-core.data tenpin-music.data tenpin-cjk.data)
+foreach(f tenpin.wasm tenpin-core.data tenpin-sounds.data tenpin-music.data tenpin-cjk.data)
     file(SIZE "${SITE}/${f}" n)
     string(APPEND sizes "'${f}': ${n}, ")
 endforeach()
@@ -17,7 +17,7 @@ foreach(i IN LISTS icons)
     file(COPY "${i}" DESTINATION "${SITE}/icons")
 endforeach()
 set(cached index.html manifest.webmanifest tenpin.js tenpin.wasm tenpin-core.js
-    tenpin-core.data tenpin-music.js tenpin-music.data tenpin-cjk.js tenpin-cjk.data)
+    tenpin-core.data tenpin-sounds.js tenpin-sounds.data tenpin-music.js tenpin-music.data tenpin-cjk.js tenpin-cjk.data)
 file(GLOB site_icons RELATIVE "${SITE}" "${SITE}/icons/*.png")
 list(APPEND cached ${site_icons})
 set(digest "")
