@@ -2,8 +2,9 @@
 //   web_first_menu_ms      the page's start (navigation) to the main menu's first frame
 //   web_bytes_before_menu  bytes transferred before it (tools/web-serve gzips as a host does:
 //                          headers and compressed bodies)
-//   web_bytes_before_menu_uncompressed  the same files' decoded bodies, what a server that
-//                          does not compress would send
+//   web_bytes_before_menu_uncompressed  the same files' decoded bodies
+//   web_bytes_before_menu_plain, web_first_menu_ms_plain  the same two figures with
+//                          tools/web-serve --no-gzip, a host that does not compress
 //   web_wasm_kb            the program's size
 //   web_fps_median         frames per second during a throw at 540 x 960 (median of the
 //                          one-second windows from the launch on)
@@ -66,11 +67,36 @@ try {
   server.stop();
 }
 
+// The same load from a host that does not compress, in the same run.
+const plain = await serve(site, ['--no-gzip']);
+const plainMenu = [];
+const plainBytes = [];
+try {
+  for (let run = 0; run < runs; ++run) {
+    const browser = await launch();
+    try {
+      const page = browser.context.pages()[0] || await browser.context.newPage();
+      await page.goto(plain.url + 'index.html');
+      await page.waitForFunction(() => window.tenpinLoad && window.tenpinLoad.menuFrameMs > 0, null,
+        { timeout: 120000 });
+      const load = await page.evaluate(() => window.tenpinLoad);
+      plainMenu.push(load.menuFrameMs);
+      plainBytes.push(load.bytesAtMenu);
+    } finally {
+      await browser.close();
+    }
+  }
+} finally {
+  plain.stop();
+}
+
 const wasmKb = statSync(path.join(site, 'tenpin.wasm')).size / 1024;
 const fpsMedian = median(fps);
 console.log(`RESULT web_first_menu_ms=${Math.round(median(firstMenu))}`);
 console.log(`RESULT web_bytes_before_menu=${Math.round(median(bytes))}`);
 console.log(`RESULT web_bytes_before_menu_uncompressed=${Math.round(median(decoded))}`);
+console.log(`RESULT web_first_menu_ms_plain=${Math.round(median(plainMenu))}`);
+console.log(`RESULT web_bytes_before_menu_plain=${Math.round(median(plainBytes))}`);
 console.log(`RESULT web_wasm_kb=${Math.round(wasmKb)}`);
 console.log(`RESULT web_fps_median=${fpsMedian.toFixed(1)}`);
 console.log(`RESULT web_frame_ms_median=${(1000 / fpsMedian).toFixed(1)}`);
