@@ -6,6 +6,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -43,6 +45,9 @@ namespace tenpin::app {
 namespace {
 
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+// The menu's median frame time above which a renderer of masked name takes the software tier:
+// under 20 frames a second, as a CPU rasterizer draws the GPU tier.
+constexpr long long kSoftwareTierFrameMs = 50;
 
 // Everything the loop needs, on the heap: main() returns while the browser runs the frames.
 struct WebPlay {
@@ -58,6 +63,14 @@ struct WebPlay {
     double pausedFor = 0.0;  // ms the page was hidden
     double pausedAt = -1.0;
     long long frames = 0;
+    // The render tier by frame times (a renderer whose name is masked): the first second's
+    // frame intervals from the menu's first frame on, and the median above which the software
+    // tier is taken.
+    double tierFrameMs = kSoftwareTierFrameMs;
+    double tierFrom = -1.0;  // ms
+    double tierLast = 0.0;   // ms
+    std::vector<double> tierFrames;
+    bool tierJudged = false;
     bool musicTaken = false;
     bool soundsTaken = false;
     bool fontTaken = false;
@@ -135,6 +148,42 @@ void takeLateAssets(WebPlay& play) {
     play.lateAssetsDone = play.soundsTaken && play.musicTaken && play.fontTaken;
 }
 
+// A browser that masks the renderer's name (and its unmasked one) leaves the tier to the frame
+// times: when the frames of the menu's first second took longer than `tierFrameMs` at the
+// median, the renderer takes the software tier (a phone's GPU draws the menu far faster).
+void judgeRenderTier(WebPlay& play, double now) {
+    if (play.tierJudged) {
+        return;
+    }
+    SceneRenderer& renderer = play.window.renderer();
+    if (renderer.softwareTier() || !renderer.rendererNameMasked()) {
+        play.tierJudged = true;
+        return;
+    }
+    if (UICore::UICanvas == nullptr) {
+        return;
+    }
+    if (play.tierFrom < 0.0) {
+        play.tierFrom = now;
+        play.tierLast = now;
+        return;
+    }
+    play.tierFrames.push_back(now - play.tierLast);
+    play.tierLast = now;
+    if (now - play.tierFrom < 1000.0) {
+        return;
+    }
+    play.tierJudged = true;
+    std::vector<double>& f = play.tierFrames;
+    std::nth_element(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(f.size() / 2), f.end());
+    const double median = f[f.size() / 2];
+    if (median > play.tierFrameMs) {
+        Log::info("renderer: the first second's frames took " + std::to_string(median) +
+                  " ms at the median; the software tier from now on");
+        renderer.takeSoftwareTier();
+    }
+}
+
 void frame(void* arg) {
     WebPlay& play = *static_cast<WebPlay*>(arg);
     play.window.pumpEvents();
@@ -162,6 +211,7 @@ void frame(void* arg) {
     play.picker->afterFrame();
     takeLateAssets(play);
     play.window.present();
+    judgeRenderTier(play, emscripten_get_now());
     ++play.frames;
     EM_ASM(
         {
@@ -202,10 +252,17 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = cl.unsignedOption("--seed", 1);
     play->trace = cl.flag("--trace");
     const std::string screen = cl.option("--screen", "");
+    const long long tierMs = cl.intOption("--software-tier-ms", kSoftwareTierFrameMs);
     if (!cl.finish("web page options: trace, seed=S, screen=NAME, set=NAME=VALUE, "
-                   "render-scale=S")) {
+                   "render-scale=S, software-tier-ms=MS")) {
         return 2;
     }
+    if (tierMs < 0) {
+        Log::error("--software-tier-ms takes 0 or more milliseconds, not " +
+                   std::to_string(tierMs));
+        return 2;
+    }
+    play->tierFrameMs = static_cast<double>(tierMs);
     if (!screen.empty() && !ScreenPicker::isKnown(screen)) {
         Log::error("--screen takes one of " + ScreenPicker::names() + ", not \"" + screen + "\"");
         return 2;

@@ -264,6 +264,34 @@ try {
     }
   });
 
+  await check('behind a masked renderer name, slow first frames take the software tier', async () => {
+    const b = await launch();
+    try {
+      const p = b.context.pages()[0] || await b.context.newPage();
+      // A browser that gives no unmasked renderer name either.
+      await p.addInitScript(() => {
+        const real = WebGL2RenderingContext.prototype.getExtension;
+        WebGL2RenderingContext.prototype.getExtension = function (name) {
+          return name === 'WEBGL_debug_renderer_info' ? null : real.call(this, name);
+        };
+      });
+      const game = new Game(p);
+      game.cdp = await b.context.newCDPSession(p);
+      // Any frame counts as slow here, so the switch comes on any machine.
+      await p.goto(page('&software-tier-ms=0'));
+      await game.waitFor('coins 2000', 90);
+      await waitForConsole(game, /the first second's frames took .* the software tier from now on/, 30);
+      const tiers = game.console.filter((l) => /draws in software/.test(l));
+      expect(tiers.length === 1 && !/SwiftShader/.test(tiers[0]), 'one switch, by the frame times\n' + game.report());
+      await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
+      await game.waitFor('game started .*', 20);
+      await game.throwBall();
+      await p.screenshot({ path: path.join(shots, 'software-tier.png') });
+    } finally {
+      await b.close();
+    }
+  });
+
   await check('without WebGL 2 the page says so', async () => {
     const b = await launch();
     try {
