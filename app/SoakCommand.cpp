@@ -53,6 +53,12 @@ const char* kSoakUsage =
 constexpr double kSingleGameLimit = 20.0 * 60.0;
 constexpr double kMatchedGameLimit = 40.0 * 60.0;
 constexpr double kTapPatience = 30.0;
+// Real seconds without a game starting or ending, a swipe or an ad closed before the soak
+// gives up (a screen the script does not know, a game that holds still).
+constexpr double kIdleLimit = 900.0;
+// Frames the menu is up before the GL objects are counted: the renderer releases what has not
+// been drawn for 300 frames, looking every 60.
+constexpr long long kMenuSettleFrames = 400;
 // Frames of a swipe from the press on the ball to its release.
 constexpr int kSwipeFrames = 10;
 
@@ -122,6 +128,9 @@ class SoakPlayer {
 
     bool afterFrame() {
         const bool started = PlayControl::isGameStarted;
+        if (started != inGame_) {
+            lastProgress_ = Time::realtimeSinceStartup();
+        }
         if (started && !inGame_) {
             inGame_ = true;
             ++started_;
@@ -140,21 +149,32 @@ class SoakPlayer {
             script_.next(window_);
             return true;
         }
+        const std::map<std::string, Pixel> buttons =
+            clickableButtons(rt_, window_.drawableHeight());
+        if (Time::realtimeSinceStartup() - lastProgress_ > kIdleLimit) {
+            out_ << "stuck: nothing happened for " << kIdleLimit << " s; clickable:";
+            for (const auto& [path, at] : buttons) {
+                out_ << " " << path;
+            }
+            out_ << "\n";
+            stuck_ = true;
+            return false;
+        }
         if (inGame_ &&
             Time::time() - gameBegan_ > (matched_ ? kMatchedGameLimit : kSingleGameLimit)) {
             out_ << "game " << started_ << ": did not finish\n";
             stuck_ = true;
             return false;
         }
-        const std::map<std::string, Pixel> buttons =
-            clickableButtons(rt_, window_.drawableHeight());
         if (const Pixel* close = findButton(buttons, "FullScreenAd/CloseBtn")) {
             ++adsClosed_;
+            lastProgress_ = Time::realtimeSinceStartup();
             script_.tap(*close);
             return true;
         }
         if (const std::optional<BallWaiting> ball = ballWaitingForThrow(window_.drawableHeight())) {
             ++throws_;
+            lastProgress_ = Time::realtimeSinceStartup();
             script_.swipe(ball->ball, ball->aim);
             return true;
         }
@@ -165,6 +185,12 @@ class SoakPlayer {
         const Pixel* single = findButton(buttons, "MainMenu/SingleGameBtn");
         const Pixel* multi = findButton(buttons, "MainMenu/MultiGameBtn");
         if (inGame_ || single == nullptr) {
+            menuFrames_ = 0;
+            return true;
+        }
+        // The first time the menu is up and after the last game, the counts wait until the
+        // renderer has let go of what the menu does not draw (the loading screen's, a game's).
+        if (++menuFrames_ < kMenuSettleFrames && (!glStart_ || ended_ >= games_)) {
             return true;
         }
         if (!glStart_) {
@@ -225,10 +251,12 @@ class SoakPlayer {
     long long throws_ = 0;
     long long adsClosed_ = 0;
     double gameBegan_ = 0.0;
+    double lastProgress_ = 0.0;
     double wallBegan_ = 0.0;
     long long framesBegan_ = 0;
     std::optional<double> tapAt_;
     std::optional<long> glStart_;
+    long long menuFrames_ = 0;
     long rssStartKb_ = 0;
     std::vector<double> rssAtGameEnd_;
 };

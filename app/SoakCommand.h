@@ -6,8 +6,11 @@
 // ads and goes back to the menu after each game. A loopback server answers the probe. Ends with
 //   RESULT games= stuck= gl_objects_start= gl_objects_end= rss_start_kb= rss_end_kb=
 //          rss_slope_kb_per_game=
-// the GL objects counted at the menu before the first game and after the last, the slope a
-// least-squares fit of the resident memory at each game's end from the first game's on.
+// the GL objects counted at the menu before the first game and after the last (each time once
+// the menu has been up for 400 frames, so the renderer has released what it no longer draws),
+// the slope a least-squares fit of the resident memory at each game's end, from the first
+// game's on. Exits 1 when a game did not finish or the script found nothing to do for 15
+// minutes.
 #include <iosfwd>
 #include <string>
 #include <vector>
