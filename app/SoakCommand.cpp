@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,13 @@ constexpr double kIdleLimit = 900.0;
 constexpr long long kMenuSettleFrames = 400;
 // Frames of a swipe from the press on the ball to its release.
 constexpr int kSwipeFrames = 10;
+
+// Set by SIGINT or SIGTERM: the soak stops after the frame and still reports what it measured.
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void interrupted(int /*signal*/) {
+    gInterrupted = 1;
+}
 
 long residentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -127,6 +136,10 @@ class SoakPlayer {
         : rt_(rt), window_(window), games_(games), out_(out) {}
 
     bool afterFrame() {
+        if (gInterrupted != 0) {
+            out_ << "interrupted after " << ended_ << " games\n";
+            return false;
+        }
         const bool started = PlayControl::isGameStarted;
         if (started != inGame_) {
             lastProgress_ = Time::realtimeSinceStartup();
@@ -371,10 +384,14 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
     Time::setTimeScale(speed);
     window.setBackHandler([&window] { window.requestQuit(); });
     SoakPlayer player(rt, window, games, out);
+    std::signal(SIGINT, interrupted);
+    std::signal(SIGTERM, interrupted);
     LoopOptions loop;
     loop.afterFrame = [&player] { return player.afterFrame(); };
     loop.visibilityChanged = [&](bool visible) { ads.windowVisibilityChanged(visible); };
     const int status = runWindowLoop(window, rt, loop);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     player.report();
     out << "probe answered " << probe.answered() << " requests\n";
     Input::detach();

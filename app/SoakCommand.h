@@ -9,8 +9,8 @@
 // the GL objects counted at the menu before the first game and after the last (each time once
 // the menu has been up for 400 frames, so the renderer has released what it no longer draws),
 // the slope a least-squares fit of the resident memory at each game's end, from the first
-// game's on. Exits 1 when a game did not finish or the script found nothing to do for 15
-// minutes.
+// game's on. Exits 1 when a game did not finish, the script found nothing to do for 15 minutes
+// or SIGINT or SIGTERM stopped it early (it still reports the games played).
 #include <iosfwd>
 #include <string>
 #include <vector>
