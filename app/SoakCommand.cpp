@@ -50,8 +50,9 @@ const char* kSoakUsage =
     "soak --window [--games N] [--seed S] [--probe-port P] [--speed X] [--width W] "
     "[--height H] [--render-scale S] [--set NAME=VALUE]...";
 
-// Game seconds a game may take before the soak calls it stuck (a whole matched game takes
-// about seven minutes), and game seconds a tap on a menu button may go without effect.
+// Seconds of the game's physics clock a game may take before the soak calls it stuck (a whole
+// matched game takes about fifteen minutes), and that a tap on a menu button may go without
+// effect.
 constexpr double kSingleGameLimit = 20.0 * 60.0;
 constexpr double kMatchedGameLimit = 40.0 * 60.0;
 constexpr double kTapPatience = 30.0;
@@ -148,7 +149,7 @@ class SoakPlayer {
             inGame_ = true;
             ++started_;
             matched_ = PlayControl::playerInfo.size() > 1;
-            gameBegan_ = Time::time();
+            gameBegan_ = gameClock();
             wallBegan_ = Time::realtimeSinceStartup();
             framesBegan_ = Time::frameCount();
             tapAt_.reset();
@@ -174,7 +175,7 @@ class SoakPlayer {
             return false;
         }
         if (inGame_ &&
-            Time::time() - gameBegan_ > (matched_ ? kMatchedGameLimit : kSingleGameLimit)) {
+            gameClock() - gameBegan_ > (matched_ ? kMatchedGameLimit : kSingleGameLimit)) {
             out_ << "game " << started_ << ": did not finish\n";
             stuck_ = true;
             return false;
@@ -214,14 +215,21 @@ class SoakPlayer {
             return false;
         }
         // One tap per game; again only if it came to nothing.
-        if (tapAt_ && Time::time() - *tapAt_ < kTapPatience) {
+        if (tapAt_ && gameClock() - *tapAt_ < kTapPatience) {
             return true;
         }
         const bool wantMatched = started_ % 2 == 0 && DataController::coins >= 200;
         const Pixel* button = wantMatched && multi != nullptr ? multi : single;
         script_.tap(*button);
-        tapAt_ = Time::time();
+        tapAt_ = gameClock();
         return true;
+    }
+
+    // The game's physics clock: the steps run so far times the step. It is what the game's
+    // waits count; a frame clock sped up by --speed runs ahead of it where the machine cannot
+    // run the steps that would keep up.
+    double gameClock() const {
+        return static_cast<double>(rt_.stepCount()) * static_cast<double>(Time::fixedDeltaTime());
     }
 
     bool stuck() const { return stuck_; }
@@ -246,7 +254,7 @@ class SoakPlayer {
         const double wall = Time::realtimeSinceStartup() - wallBegan_;
         const long long frames = Time::frameCount() - framesBegan_;
         out_ << "game " << ended_ << ": " << (matched_ ? "matched" : "single") << ", " << std::fixed
-             << std::setprecision(1) << (Time::time() - gameBegan_) << " game s in " << wall
+             << std::setprecision(1) << (gameClock() - gameBegan_) << " game s in " << wall
              << " s (" << (wall > 0.0 ? frames / wall : 0.0) << " frames/s), rss " << rss
              << " kB, coins " << DataController::coins << std::endl;
     }
