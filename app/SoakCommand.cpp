@@ -1,5 +1,6 @@
 #include "app/SoakCommand.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -70,6 +71,13 @@ volatile std::sig_atomic_t gInterrupted = 0;
 
 void interrupted(int /*signal*/) {
     gInterrupted = 1;
+}
+
+// The bytes malloc has handed out and not had back, in kB: the heap's own share of the resident
+// memory (which also holds the GL driver's, the sound device's and freed but kept pages).
+long heapInUseKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 long residentKb() {
