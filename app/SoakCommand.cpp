@@ -264,7 +264,8 @@ class SoakPlayer {
         out_ << "game " << ended_ << ": " << (matched_ ? "matched" : "single") << ", " << std::fixed
              << std::setprecision(1) << (gameClock() - gameBegan_) << " game s in " << wall
              << " s (" << (wall > 0.0 ? frames / wall : 0.0) << " frames/s), rss " << rss
-             << " kB, coins " << DataController::coins << std::endl;
+             << " kB, heap in use " << heapInUseKb() << " kB, coins " << DataController::coins
+             << std::endl;
     }
 
     Runtime& rt_;
