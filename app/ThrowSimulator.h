@@ -16,18 +16,23 @@ class PlayControl;
 
 namespace tenpin::app {
 
-enum class SwipeKind { Straight, HookLeft, HookRight, Slow, Random };
+enum class SwipeKind { Straight, HookLeft, HookRight, Slow, Random, Long };
 
 std::optional<SwipeKind> parseSwipeKind(const std::string& text);
 const char* swipeKindName(SwipeKind kind);
 
 // One swipe as the finger draws it: press on the ball, up the screen to an aim point 1.6 m ahead
-// on the lane, then on through it (straight) or bent sideways, and let go.
+// on the lane, then on through it (straight) or bent sideways, and let go. Frames are frames of
+// 1/60 s: at another frame rate the swipe takes as long (the nearest whole count of frames).
 struct SwipeShape {
     float aimX = 0.0f;        // lane x offset of the aim point from the ball
     int swipeFrames = 8;      // frames from the press to the aim point
     float bendPixels = 0.0f;  // sideways bend after the aim point (+ right); 0 goes straight on
     int bendFrames = 2;       // frames of the bend (or of the straight run-on)
+    // Above 0: a vertical swipe from the ball to this share of the screen's height, in
+    // swipeFrames, instead of the aim point and the bend.
+    float endHeight = 0.0f;
+    float holdSeconds = 0.0f;  // the finger stays still this long before it lets go
 };
 
 SwipeShape swipeShapeFor(SwipeKind kind);
@@ -52,11 +57,15 @@ struct ThrowResult {
     float secondsToBack = 0.0f;  // from the end of the throw
     int pinsStandingAfter = 0;   // pins standing on the deck once the ball is back
     int debrisAfter = 0;         // fallen pins still lying on the lane or the deck then
+    // The ball's lane x where its centre crossed the head pin's row (headPinZ), if it did.
+    std::optional<float> headPinX;
+    // The pins the score sheet took for the throw, once it ended.
+    std::optional<int> scored;
 };
 
 // One throw of the given kind at a fresh rack (the random kind draws its aim, pace and bend from
 // the process generator).
-ThrowResult simulateThrow(SwipeKind kind);
+ThrowResult simulateThrow(SwipeKind kind, float holdSeconds = 0.0f);
 // Swipes in turn at a fresh rack until one starts a throw, then the throw to its end.
 // `configure` may change the controller's scene values before the game starts.
 // With `untilBallBack` it goes on after the throw until the pinsetter and the sweeper have
@@ -64,6 +73,11 @@ ThrowResult simulateThrow(SwipeKind kind);
 ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                           const std::function<void(PlayControl&)>& configure = {},
                           bool untilBallBack = false);
+
+// One throw per swipe in one single game, each once the lane waits for it (the ball back and
+// the camera home): the second swipe is the frame's second ball, and so on. A swipe that
+// starts no throw gives a result that did not launch, and the rest are not made.
+std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& swipes);
 
 // One player's part of a simulated game.
 struct PlayerGame {
@@ -85,6 +99,11 @@ struct GameOptions {
     bool matched = false;
     bool rivalOnly = false;
     std::optional<int> level;  // forces the rival's level; otherwise the stored average picks it
+    float holdSeconds = 0.0f;  // each of the user's swipes holds still this long before release
+    // Quits each game through the menu at a random moment of a throw's cycle (the swipe, the
+    // roll, the pin check, the pinsetter, the sweep or the ball return), then waits a random
+    // while on the menu; the games of a run then share one lane.
+    bool giveUp = false;
 };
 
 struct GameResult {
@@ -96,17 +115,30 @@ struct GameResult {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
     std::string stuckState;  // for a game that did not finish: the lane's flags at the limit
+    std::string givenUp;     // with `giveUp`: the moment the game was quit at ("sweep")
+    bool stopped = false;    // the frame observer stopped it (a window's screenshot taken)
 };
 
 // A whole game on one lane; the user's throws are swipes made whenever the game waits for one.
 GameResult simulateGame(const GameOptions& options);
 GameResult simulateGame(SwipeKind kind);
+// `count` games one after another, each reported to `done` as it ends: with `giveUp` on one lane
+// (a game left stuck by the one before shows as not finished), otherwise each on a fresh one.
+void simulateGames(const GameOptions& options, long long count,
+                   const std::function<void(const GameResult&)>& done);
 
 // Called after every frame the simulator runs, with the game's controller (a window draws the
 // frame); returning false stops the simulation as if it had reached its time limit. Empty: no
 // call. Process-wide; set it before simulating and clear it after.
 using FrameObserver = std::function<bool(PlayControl&)>;
 void setFrameObserver(FrameObserver observer);
+
+// The headless frame rate, frames per second (30 to 240; 60 unless set). Process-wide, as the
+// observer; a swipe's frames are scaled to it so that it takes the same time.
+constexpr int kMinFrameRate = 30;
+constexpr int kMaxFrameRate = 240;
+void setFrameRate(int fps);
+int frameRate();
 
 // Puts the game controller's class-wide flags and throw back as a fresh process has them, for
 // the next headless game.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DemoCommand.h"
+#include "app/FuzzCommand.h"
 #include "app/ScoreCommand.h"
 #include "app/ScreenPicker.h"
 #include "app/SimulateCommand.h"
@@ -32,6 +33,7 @@ void printUsage() {
            "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
            "                       [--window [--screenshot PATH]]\n"
            "       tenpin score PINS...\n"
+           "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n"
            "       tenpin soak --window [--games N] [--seed S] [--probe-port P] [--speed X]\n";
 }
 
@@ -62,6 +64,9 @@ int main(int argc, char** argv) {
     if (command == "simulate") {
         return tenpin::app::runSimulate(args, std::cout);
     }
+    if (command == "fuzz") {
+        return tenpin::app::runFuzz(args, std::cout);
+    }
     if (command == "soak") {
         return tenpin::app::runSoak(args, std::cout);
     }
@@ -70,6 +75,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command
-              << "\"\nusage: tenpin [play|demo|simulate|score|soak|help]\n";
+              << "\"\nusage: tenpin [play|demo|simulate|score|fuzz|soak|help]\n";
     return 2;
 }

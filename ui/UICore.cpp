@@ -117,6 +117,23 @@ void UICore::start() {
     UICanvas = &transform();
     showCoins();
     DataController::loadAllData();
+    showSaveNotice();
+}
+
+void UICore::showSaveNotice() {
+    if (saveNoticeShown_) {
+        show("MainMenu/SaveNotice", false);  // said once; the log keeps saying it
+        return;
+    }
+    const PreferenceStore::SaveState state = Prefs::saveState();
+    if (state == PreferenceStore::SaveState::Saving) {
+        return;
+    }
+    saveNoticeShown_ = true;
+    write("MainMenu/SaveNotice/Text",
+          Localization::translate(state == PreferenceStore::SaveState::InUse ? "SaveInUse"
+                                                                             : "SaveFailing"));
+    show("MainMenu/SaveNotice", true);
 }
 
 void UICore::fixedUpdate() {
@@ -283,7 +300,8 @@ void UICore::showGameOver(const std::map<std::string, int>& statistic) {
         if (yours > rival) {
             write("GameOver/Title", "YOU ARE WINNER");
             DataController::winnerBonus = 400;
-            DataController::multiPlayerModeWinNum += 1;
+            DataController::multiPlayerModeWinNum =
+                DataController::saturatingAdd(DataController::multiPlayerModeWinNum, 1);
             DataController::saveStatisticsData();
         } else if (yours < rival) {
             write("GameOver/Title", "YOU ARE LOST");
@@ -345,6 +363,7 @@ void UICore::backToMain(bool isReloadBannerAd) {
     if (isReloadBannerAd) {
         googleAdManager::RequestBanner();
     }
+    showSaveNotice();
 }
 
 void UICore::quitGameToMain() {
