@@ -4,6 +4,7 @@
 //   tenpin demo          rolls a ball into ten pins and reports what fell (headless)
 //   tenpin simulate      throws with scripted swipes on the game scene (--window: drawn)
 //   tenpin score PINS    a sequence of pin counts through the lane machinery; the sheet
+//   tenpin fuzz          random pointer events on the whole headless game
 //   tenpin soak --window the game in its window played by a script, game after game, for the
 //                        sanitizers; memory and GL objects per game
 #include <iostream>
