@@ -1,8 +1,12 @@
 // The desktop binary: the game, and the developer's headless tools.
-//   tenpin, tenpin play    the game in a window (--screenshot PATH --frames N: a picture, then
-//   exit) tenpin demo [...]      rolls a ball into ten pins and reports what fell (headless) tenpin
-//   simulate [...]  throws with scripted swipes on the game scene (--window: drawn) tenpin score
-//   PINS...   a sequence of pin counts through the lane machinery; the sheet
+//
+//   tenpin, tenpin play  the game in a window (--screenshot PATH --frames N: a picture, then exit)
+//   tenpin demo          rolls a ball into ten pins and reports what fell (headless)
+//   tenpin simulate      throws with scripted swipes on the game scene (--window: drawn)
+//   tenpin score PINS    a sequence of pin counts through the lane machinery; the sheet
+//   tenpin fuzz          random pointer events on the whole headless game
+//   tenpin soak --window the game in its window played by a script, game after game, for the
+//                        sanitizers; memory and GL objects per game
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,23 +16,26 @@
 #include "app/ScoreCommand.h"
 #include "app/ScreenPicker.h"
 #include "app/SimulateCommand.h"
+#include "app/SoakCommand.h"
 #include "app/WindowCommand.h"
 
 namespace {
 
 void printUsage() {
-    std::cout << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
-                 "                    [--fullscreen] [--render-scale S] [--seed S]\n"
-                 "                    [--show-ad banner|interstitial|video]\n"
-                 "                    [--screen NAME] [--set NAME=VALUE]... [--trace]]\n"
-                 "         --screen opens one screen once the menu is up: "
-              << tenpin::app::ScreenPicker::names()
-              << "\n"
-                 "       tenpin demo [--seed S] [--frames N]\n"
-                 "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
-                 "                       [--window [--screenshot PATH]]\n"
-                 "       tenpin score PINS...\n"
-                 "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n";
+    std::cout
+        << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
+           "                    [--fullscreen] [--render-scale S] [--seed S]\n"
+           "                    [--show-ad banner|interstitial|video]\n"
+           "                    [--screen NAME] [--set NAME=VALUE]... [--trace]]\n"
+           "         --screen opens one screen once the menu is up: "
+        << tenpin::app::ScreenPicker::names()
+        << "\n"
+           "       tenpin demo [--seed S] [--frames N]\n"
+           "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
+           "                       [--window [--screenshot PATH]]\n"
+           "       tenpin score PINS...\n"
+           "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n"
+           "       tenpin soak --window [--games N] [--seed S] [--probe-port P] [--speed X]\n";
 }
 
 }  // namespace
@@ -61,11 +68,14 @@ int main(int argc, char** argv) {
     if (command == "fuzz") {
         return tenpin::app::runFuzz(args, std::cout);
     }
+    if (command == "soak") {
+        return tenpin::app::runSoak(args, std::cout);
+    }
     if (command == "--help" || command == "help") {
         printUsage();
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command
-              << "\"\nusage: tenpin [play|demo|simulate|score|fuzz|help]\n";
+              << "\"\nusage: tenpin [play|demo|simulate|score|fuzz|soak|help]\n";
     return 2;
 }

@@ -53,7 +53,10 @@ Bitmap missingTextureBitmap() {
     return image;
 }
 
-Bitmap loadTextureBitmap(const Texture& texture) {
+Bitmap loadTextureBitmap(const Texture& texture, bool* failed) {
+    if (failed != nullptr) {
+        *failed = true;
+    }
     const std::string looked =
         (std::filesystem::path(Resources::assetsFolder()) / (texture.name() + ".png")).string();
     const std::optional<std::string> path = Resources::resolve(texture.name(), {".png", ".jpg"});
@@ -67,6 +70,9 @@ Bitmap loadTextureBitmap(const Texture& texture) {
         Log::error("Texture \"" + texture.name() + "\": cannot read " + *path + " (" + why +
                    "); drawn magenta");
         return missingTextureBitmap();
+    }
+    if (failed != nullptr) {
+        *failed = false;
     }
     return std::move(*image);
 }
