@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <utility>
 
 #include "app/CommandLine.h"
@@ -35,6 +36,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/WindowLoop.h"
 #include "scene/GameScene.h"
@@ -48,8 +50,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kSoakUsage =
-    "soak --window [--games N] [--seed S] [--probe-port P] [--speed X] [--width W] "
-    "[--height H] [--render-scale S] [--set NAME=VALUE]...";
+    "soak --window [--games N] [--seed S] [--probe-port P] [--speed X] [--no-extras] "
+    "[--width W] [--height H] [--render-scale S] [--set NAME=VALUE]...";
 
 // Seconds of the game's physics clock a game may take before the soak calls it stuck (a whole
 // matched game takes about fifteen minutes), and that a tap on a menu button may go without
@@ -65,6 +67,11 @@ constexpr double kIdleLimit = 900.0;
 constexpr long long kMenuSettleFrames = 400;
 // Frames of a swipe from the press on the ball to its release.
 constexpr int kSwipeFrames = 10;
+// What a player does besides throwing, when the soak's extras are on: the share of replay
+// buttons tapped, and the chance in each frame of a game of a tap on the lane off every button
+// (while the machine works it hurries the pinsetter and skips a replay).
+constexpr double kReplayShare = 0.5;
+constexpr double kLaneTapChance = 1.0 / 240.0;
 
 // Set by SIGINT or SIGTERM: the soak stops after the frame and still reports what it measured.
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -73,11 +80,18 @@ void interrupted(int /*signal*/) {
     gInterrupted = 1;
 }
 
-// The bytes malloc has handed out and not had back, in kB: the heap's own share of the resident
-// memory (which also holds the GL driver's, the sound device's and freed but kept pages).
+// The bytes malloc has handed out and not had back, in kB: the live share of the resident
+// memory (ours, the GL driver's and the sound device's alike); the rest is code, the driver's
+// own mappings and freed pages malloc keeps.
 long heapInUseKb() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// Free pages malloc keeps for reuse count in the resident memory until they are given back; a
+// reading after this one tells live growth from pages held.
+void returnFreePages() {
+    malloc_trim(0);
 }
 
 long residentKb() {
@@ -141,8 +155,9 @@ const Pixel* findButton(const std::map<std::string, Pixel>& buttons, const std::
 // Plays the games: called after every frame, false once they are all done (or one is stuck).
 class SoakPlayer {
   public:
-    SoakPlayer(Runtime& rt, GameWindow& window, long long games, std::ostream& out)
-        : rt_(rt), window_(window), games_(games), out_(out) {}
+    SoakPlayer(Runtime& rt, GameWindow& window, long long games, bool extras, std::uint64_t seed,
+               std::ostream& out)
+        : rt_(rt), window_(window), games_(games), extras_(extras), draw_(seed), out_(out) {}
 
     bool afterFrame() {
         if (gInterrupted != 0) {
@@ -200,6 +215,9 @@ class SoakPlayer {
             script_.swipe(ball->ball, ball->aim);
             return true;
         }
+        if (extras_ && inGame_ && playerExtras(buttons)) {
+            return true;
+        }
         if (const Pixel* back = findButton(buttons, "GameOver/BackToMainBtn")) {
             script_.tap(*back);
             return true;
@@ -217,6 +235,7 @@ class SoakPlayer {
         }
         if (!glStart_) {
             glStart_ = window_.glObjectCount();
+            returnFreePages();
             rssStartKb_ = residentKb();
         }
         if (ended_ >= games_) {
@@ -245,32 +264,79 @@ class SoakPlayer {
 
     void report() {
         const long glEnd = window_.glObjectCount();
-        // From the first game's end on: the first game loads what every later one reuses.
+        returnFreePages();
+        // From the first game's end on: the first game loads what every later one reuses. The
+        // resident figures are read after malloc_trim(0), the untrimmed one just before it.
         const double slope = leastSquaresSlope(rssAtGameEnd_);
+        std::vector<double> outside;
+        for (size_t i = 0; i < rssAtGameEnd_.size(); ++i) {
+            outside.push_back(rssAtGameEnd_[i] - heapAtGameEnd_[i]);
+        }
         out_ << std::fixed << std::setprecision(1) << "RESULT games=" << ended_
              << " stuck=" << (stuck_ ? 1 : 0) << " throws=" << throws_
-             << " ads_closed=" << adsClosed_ << " gl_objects_start=" << glStart_.value_or(0)
+             << " ads_closed=" << adsClosed_ << " replays=" << replays_
+             << " lane_taps=" << laneTaps_ << " gl_objects_start=" << glStart_.value_or(0)
              << " gl_objects_end=" << glEnd << " rss_start_kb=" << rssStartKb_
-             << " rss_end_kb=" << residentKb() << " rss_slope_kb_per_game=" << slope << "\n";
+             << " rss_end_kb=" << residentKb() << " rss_slope_kb_per_game=" << slope
+             << " rss_untrimmed_slope_kb_per_game=" << leastSquaresSlope(untrimmedAtGameEnd_)
+             << " heap_slope_kb_per_game=" << leastSquaresSlope(heapAtGameEnd_)
+             << " outside_heap_slope_kb_per_game=" << leastSquaresSlope(outside) << "\n";
     }
 
   private:
+    // A tap on the replay button once in a while, and on the lane; true when one was queued.
+    bool playerExtras(const std::map<std::string, Pixel>& buttons) {
+        std::uniform_real_distribution<double> chance(0.0, 1.0);
+        const Pixel* replay = findButton(buttons, "ReplayBtn");
+        if (replay == nullptr) {
+            replayDrawn_ = false;
+        } else if (!replayDrawn_) {
+            replayDrawn_ = true;  // one draw per showing of the button
+            if (chance(draw_) < kReplayShare) {
+                ++replays_;
+                script_.tap(*replay);
+                return true;
+            }
+        }
+        if (chance(draw_) >= kLaneTapChance) {
+            return false;
+        }
+        const long width = window_.drawableWidth();
+        const long height = window_.drawableHeight();
+        const Pixel lane{width / 2, height * 2 / 5};
+        // The pointer's y runs up the screen, the window's pixels down it.
+        const Vector2 at(static_cast<float>(lane.first), static_cast<float>(height - lane.second));
+        if (EventSystem::buttonAt(rt_, at) != nullptr) {
+            return false;
+        }
+        ++laneTaps_;
+        script_.tap(lane);
+        return true;
+    }
+
     void gameEnded() {
         ++ended_;
+        const long untrimmed = residentKb();
+        returnFreePages();
         const long rss = residentKb();
+        const long heap = heapInUseKb();
+        untrimmedAtGameEnd_.push_back(static_cast<double>(untrimmed));
         rssAtGameEnd_.push_back(static_cast<double>(rss));
+        heapAtGameEnd_.push_back(static_cast<double>(heap));
         const double wall = Time::realtimeSinceStartup() - wallBegan_;
         const long long frames = Time::frameCount() - framesBegan_;
         out_ << "game " << ended_ << ": " << (matched_ ? "matched" : "single") << ", " << std::fixed
              << std::setprecision(1) << (gameClock() - gameBegan_) << " game s in " << wall
-             << " s (" << (wall > 0.0 ? frames / wall : 0.0) << " frames/s), rss " << rss
-             << " kB, heap in use " << heapInUseKb() << " kB, coins " << DataController::coins
-             << std::endl;
+             << " s (" << (wall > 0.0 ? frames / wall : 0.0) << " frames/s), rss " << untrimmed
+             << " kB (" << rss << " kB after malloc_trim), heap in use " << heap << " kB, coins "
+             << DataController::coins << std::endl;
     }
 
     Runtime& rt_;
     GameWindow& window_;
     long long games_;
+    bool extras_;
+    std::mt19937_64 draw_;
     std::ostream& out_;
     PointerScript script_;
     bool inGame_ = false;
@@ -280,6 +346,9 @@ class SoakPlayer {
     long long ended_ = 0;
     long long throws_ = 0;
     long long adsClosed_ = 0;
+    long long replays_ = 0;
+    long long laneTaps_ = 0;
+    bool replayDrawn_ = false;
     double gameBegan_ = 0.0;
     double lastProgress_ = 0.0;
     double wallBegan_ = 0.0;
@@ -289,6 +358,8 @@ class SoakPlayer {
     long long menuFrames_ = 0;
     long rssStartKb_ = 0;
     std::vector<double> rssAtGameEnd_;
+    std::vector<double> untrimmedAtGameEnd_;
+    std::vector<double> heapAtGameEnd_;
 };
 
 // A data folder of the soak's own, removed afterwards, so the player's store is never touched.
@@ -360,6 +431,7 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     CommandLine cl(args);
+    const bool extras = !cl.flag("--no-extras");
     const long long games = cl.intOption("--games", 2);
     const std::uint64_t seed = cl.unsignedOption("--seed", 1);
     const long long probePort = cl.intOption("--probe-port", 0);
@@ -400,7 +472,7 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
     }
     Time::setTimeScale(speed);
     window.setBackHandler([&window] { window.requestQuit(); });
-    SoakPlayer player(rt, window, games, out);
+    SoakPlayer player(rt, window, games, extras, seed, out);
     std::signal(SIGINT, interrupted);
     std::signal(SIGTERM, interrupted);
     LoopOptions loop;
