@@ -67,9 +67,10 @@ constexpr double kIdleLimit = 900.0;
 constexpr long long kMenuSettleFrames = 400;
 // Frames of a swipe from the press on the ball to its release.
 constexpr int kSwipeFrames = 10;
-// What a player does besides throwing, when the soak's extras are on: the share of replay
-// buttons tapped, and the chance in each frame of a game of a tap on the lane off every button
-// (while the machine works it hurries the pinsetter and skips a replay).
+// What a player does besides throwing, when the soak's extras are on: the share of the player's
+// throws whose replay is watched (once, whoever threw last when the button shows), and the chance
+// in each frame of a game of a tap on the lane off every button (while the machine works it hurries
+// the pinsetter and skips a replay).
 constexpr double kReplayShare = 0.5;
 constexpr double kLaneTapChance = 1.0 / 240.0;
 
@@ -288,10 +289,8 @@ class SoakPlayer {
     bool playerExtras(const std::map<std::string, Pixel>& buttons) {
         std::uniform_real_distribution<double> chance(0.0, 1.0);
         const Pixel* replay = findButton(buttons, "ReplayBtn");
-        if (replay == nullptr) {
-            replayDrawn_ = false;
-        } else if (!replayDrawn_) {
-            replayDrawn_ = true;  // one draw per showing of the button
+        if (replay != nullptr && replayDrawnAt_ != throws_) {
+            replayDrawnAt_ = throws_;  // one draw per throw of the player's
             if (chance(draw_) < kReplayShare) {
                 ++replays_;
                 script_.tap(*replay);
@@ -348,7 +347,7 @@ class SoakPlayer {
     long long adsClosed_ = 0;
     long long replays_ = 0;
     long long laneTaps_ = 0;
-    bool replayDrawn_ = false;
+    long long replayDrawnAt_ = -1;
     double gameBegan_ = 0.0;
     double lastProgress_ = 0.0;
     double wallBegan_ = 0.0;

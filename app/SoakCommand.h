@@ -4,9 +4,9 @@
 // played by a script through the window's own pointer path: it taps the menu's game buttons
 // (single and matched games in turn), swipes whenever the ball waits for the player, closes the
 // ads and goes back to the menu after each game. Unless --no-extras, it also does what a player
-// does besides throwing: taps the replay button when it shows (every other time, as a seeded
-// draw decides) and now and then taps the lane off every button (which hurries the pinsetter
-// and skips a replay). A loopback server answers the probe. Ends with
+// does besides throwing: taps the replay button after half of its throws (a seeded draw) and now
+// and then taps the lane off every button (which hurries the pinsetter and skips a replay). A
+// loopback server answers the probe. Ends with
 //   RESULT games= stuck= throws= ads_closed= replays= lane_taps= gl_objects_start=
 //          gl_objects_end= rss_start_kb= rss_end_kb= rss_slope_kb_per_game=
 //          rss_untrimmed_slope_kb_per_game= heap_slope_kb_per_game=
