@@ -1,8 +1,8 @@
 // Rendering figures, in a real window (SDL's offscreen driver unless a display is set) at
 // 540 x 960 with llvmpipe on two threads: the frame time of the game scene during a whole
 // throw with shadows and reflections on (median and 99th percentile: update, draw and the GL
-// finishing), the throw's rolling frames beside its replay's frames in one run, the same for an
-// empty frame, the game's start-up to its first frame, and its resident memory.
+// finishing), the throw's rolling frames beside its replay's frames in rounds of one run, the
+// same for an empty frame, the game's start-up to its first frame, and its resident memory.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -28,7 +28,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/window/GameWindow.h"
 
 extern char** environ;
@@ -42,6 +44,8 @@ using Clock = std::chrono::steady_clock;
 struct Figures {
     double frameMedian = -1, frameP99 = -1, empty = -1, startup = -1, rss = -1;
     double throwMedian = -1, throwP99 = -1, replayMedian = -1, replayP99 = -1;
+    double comparedFrames = 0;
+    int rounds = 0;
 } gFigures;
 
 void useHeadlessDriver() {
@@ -59,13 +63,6 @@ double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
     return v[i];
-}
-
-// Frames of neither kind (the machine between two replays), not counted.
-std::vector<double>& uncounted() {
-    static std::vector<double> sink;
-    sink.clear();
-    return sink;
 }
 
 double ms(Clock::duration d) {
@@ -113,9 +110,66 @@ void BM_RenderGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGameFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same throw, then its replay during the machine cycle (asked for again each time it ends,
-// until the ball is back): the frames while the ball rolls and the frames of the replay, in one
-// run, so that a replay's cost stands beside the throw's.
+// One kind of frame of BM_RenderThrowAndReplay in one round: each frame's time (from the end
+// of the previous one: update, draw and the GL finishing), its drawing alone (the present and
+// the finish), and what the renderer did.
+struct PhaseFrames {
+    std::vector<double> total, draw;
+    double drawCalls = 0, mainDrawCalls = 0, shadowCasterDraws = 0, mirrors = 0, probes = 0;
+
+    void add(double frameMs, double drawMs, const RenderStats& s) {
+        total.push_back(frameMs);
+        draw.push_back(drawMs);
+        drawCalls += s.drawCalls;
+        mainDrawCalls += s.mainDrawCalls;
+        shadowCasterDraws += s.shadowCasterDraws;
+        mirrors += s.mirrors;
+        probes += s.probeCaptured ? 1 : 0;
+    }
+    void clear() { *this = PhaseFrames{}; }
+};
+
+// `n` of `v`'s values spread evenly over it (all of it when it holds no more), so that two
+// percentiles compare the same order statistic.
+std::vector<double> spread(const std::vector<double>& v, size_t n) {
+    if (n >= v.size()) {
+        return v;
+    }
+    std::vector<double> out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(v[i * v.size() / n]);
+    }
+    return out;
+}
+
+double median(std::vector<double> v) {
+    return percentile(std::move(v), 0.5);
+}
+
+// Where BM_RenderThrowAndReplay saves pictures (TENPIN_BENCH_SHOTS=<folder>): the first round's
+// throw as the ball nears the pins and its replay at a few points of its run, named by what
+// they show. Those frames are not timed.
+struct ReplayShots {
+    std::string folder;
+    int throwFrame = 150;
+    std::vector<double> replayAt{0.05, 0.2, 0.35, 0.6};  // of the replay's steps
+    size_t nextReplay = 0;
+    bool throwTaken = false;
+
+    bool on() const { return !folder.empty(); }
+    void save(const Bitmap& image, const std::string& name) const {
+        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        if (!writePng(path, image)) {
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+        }
+    }
+};
+
+// Rounds of a straight throw and then its replay, played once during the machine cycle: the
+// frames while the ball rolls beside the frames of the replay, interleaved round by round so
+// that the machine's load falls on both alike. Each round compares the same number of frames
+// of each (the longer kind's spread evenly over it); the figures are the medians of the rounds'.
 void BM_RenderThrowAndReplay(benchmark::State& state) {
     useHeadlessDriver();
     GameWindow window;
@@ -123,28 +177,66 @@ void BM_RenderThrowAndReplay(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    std::vector<double> rolling, replaying;
+    ReplayShots shots;
+    if (const char* folder = std::getenv("TENPIN_BENCH_SHOTS")) {
+        shots.folder = folder;
+        std::filesystem::create_directories(shots.folder);
+    }
+    std::vector<double> throwP99, replayP99, throwMedian, replayMedian, throwDraw, replayDraw;
+    PhaseFrames rolling, replaying, throwSum, replaySum;
+    size_t compared = 0;
+    bool replayed = true;
+    int round = 0;
     for (auto _ : state) {
         rolling.clear();
         replaying.clear();
         Clock::time_point last{};
         feedback::PaceDirector* director = nullptr;
+        bool replayStarted = false;
+        int frame = 0;
         app::setFrameObserver([&](PlayControl& pc) {
+            const Clock::time_point updated = Clock::now();
             if (director == nullptr) {
                 GameObject* host = GameObject::find("PaceFeedback");
                 director = host != nullptr ? host->getComponent<feedback::PaceDirector>() : nullptr;
             }
             // What this frame was: the one just run, before anything is asked of the next.
             const bool roll = pc.isBallSport && !pc.isFinishedHitBall;
-            const bool replay =
-                director != nullptr && director->replay != nullptr && director->replay->playing();
-            window.present();
+            const feedback::ReplayPlayer* player = director != nullptr ? director->replay : nullptr;
+            const bool replay = player != nullptr && player->playing();
+            if (replayStarted && !replay) {
+                return false;  // played once: the round is over
+            }
+            replayStarted = replayStarted || replay;
+            ++frame;
+            std::string shot;
+            if (shots.on() && round == 0) {
+                if (roll && !shots.throwTaken && frame >= shots.throwFrame) {
+                    shot = "throw";
+                    shots.throwTaken = true;
+                } else if (replay && shots.nextReplay < shots.replayAt.size()) {
+                    const double at = shots.replayAt[shots.nextReplay];
+                    const double step =
+                        player->firstStep() + at * (player->lastStep() - player->firstStep());
+                    if (player->shownStep() >= step) {
+                        char name[32];
+                        std::snprintf(name, sizeof name, "replay-%02d", static_cast<int>(at * 100));
+                        shot = name;
+                        ++shots.nextReplay;
+                    }
+                }
+            }
+            Bitmap picture;
+            window.present(shot.empty() ? nullptr : &picture);
             window.finish();
             const Clock::time_point now = Clock::now();
-            if (last != Clock::time_point{}) {
-                (roll ? rolling : replay ? replaying : uncounted()).push_back(ms(now - last));
+            if (!shot.empty()) {
+                shots.save(picture, shot);
+            } else if (last != Clock::time_point{} && (roll || replay)) {
+                (roll ? rolling : replaying)
+                    .add(ms(now - last), ms(now - updated), window.renderer().lastStats());
             }
-            last = now;
+            last = Clock::now();
             if (director != nullptr && !replay && director->inMachineCycle()) {
                 director->playReplay();
             }
@@ -153,17 +245,57 @@ void BM_RenderThrowAndReplay(benchmark::State& state) {
         const app::ThrowResult r = app::simulateThrow({app::SwipeShape{}}, {}, true);
         app::setFrameObserver({});
         benchmark::DoNotOptimize(r.pinsDown);
+        ++round;
+        replayed = replayed && replayStarted;
+        const size_t n = std::min(rolling.total.size(), replaying.total.size());
+        if (n == 0) {
+            continue;
+        }
+        compared += n;
+        throwP99.push_back(percentile(spread(rolling.total, n), 0.99));
+        replayP99.push_back(percentile(spread(replaying.total, n), 0.99));
+        throwMedian.push_back(median(rolling.total));
+        replayMedian.push_back(median(replaying.total));
+        throwDraw.push_back(median(rolling.draw));
+        replayDraw.push_back(median(replaying.draw));
+        for (auto [from, to] :
+             {std::pair{&rolling, &throwSum}, std::pair{&replaying, &replaySum}}) {
+            to->total.insert(to->total.end(), from->total.begin(), from->total.end());
+            to->drawCalls += from->drawCalls;
+            to->mainDrawCalls += from->mainDrawCalls;
+            to->shadowCasterDraws += from->shadowCasterDraws;
+            to->mirrors += from->mirrors;
+            to->probes += from->probes;
+        }
     }
-    gFigures.throwMedian = percentile(rolling, 0.5);
-    gFigures.throwP99 = percentile(rolling, 0.99);
-    gFigures.replayMedian = percentile(replaying, 0.5);
-    gFigures.replayP99 = percentile(replaying, 0.99);
-    state.counters["throw_frames"] = static_cast<double>(rolling.size());
-    state.counters["replay_frames"] = static_cast<double>(replaying.size());
+    if (!replayed || throwP99.empty()) {
+        state.SkipWithError("a round had no replay");
+        return;
+    }
+    gFigures.rounds = static_cast<int>(throwP99.size());
+    gFigures.throwP99 = median(throwP99);
+    gFigures.replayP99 = median(replayP99);
+    gFigures.throwMedian = median(throwMedian);
+    gFigures.replayMedian = median(replayMedian);
+    gFigures.comparedFrames = static_cast<double>(compared) / gFigures.rounds;
+    state.counters["rounds"] = gFigures.rounds;
+    state.counters["frames"] = gFigures.comparedFrames;
     state.counters["throw_p99_ms"] = gFigures.throwP99;
     state.counters["replay_p99_ms"] = gFigures.replayP99;
+    state.counters["throw_draw_ms"] = median(throwDraw);
+    state.counters["replay_draw_ms"] = median(replayDraw);
+    // Per frame, what each kind drew: for finding where a replay frame costs more.
+    for (auto [name, sum] : {std::pair{"throw", &throwSum}, std::pair{"replay", &replaySum}}) {
+        const double frames = std::max<double>(1.0, static_cast<double>(sum->total.size()));
+        const std::string prefix = name;
+        state.counters[prefix + "_draws"] = sum->drawCalls / frames;
+        state.counters[prefix + "_main_draws"] = sum->mainDrawCalls / frames;
+        state.counters[prefix + "_shadow_draws"] = sum->shadowCasterDraws / frames;
+        state.counters[prefix + "_mirrors"] = sum->mirrors / frames;
+        state.counters[prefix + "_probes"] = sum->probes / frames;
+    }
 }
-BENCHMARK(BM_RenderThrowAndReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderThrowAndReplay)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A scene with only a camera: the frame's fixed cost (the loop, clearing, resolving, showing).
 void BM_RenderEmptyFrame(benchmark::State& state) {
@@ -277,12 +409,15 @@ const bool kLines =
                " frame_ms_p99=" + fixed(gFigures.frameP99) + " empty_ms=" + fixed(gFigures.empty);
     }) &&
     addResultLine([] {
+        // Medians over the rounds of each round's p99 and median frame times.
         const bool both = gFigures.throwP99 > 0.0 && gFigures.replayP99 > 0.0;
-        return "RESULT throw_frame_ms_median=" + fixed(gFigures.throwMedian) +
-               " throw_frame_ms_p99=" + fixed(gFigures.throwP99) +
-               " replay_frame_ms_median=" + fixed(gFigures.replayMedian) +
-               " replay_frame_ms_p99=" + fixed(gFigures.replayP99) + " replay_over_throw_p99=" +
-               fixed(both ? gFigures.replayP99 / gFigures.throwP99 : -1.0);
+        return "RESULT replay_p99_ms=" + fixed(gFigures.replayP99) +
+               " throw_p99_ms=" + fixed(gFigures.throwP99) +
+               " ratio=" + fixed(both ? gFigures.replayP99 / gFigures.throwP99 : -1.0) +
+               " replay_median_ms=" + fixed(gFigures.replayMedian) +
+               " throw_median_ms=" + fixed(gFigures.throwMedian) +
+               " rounds=" + std::to_string(gFigures.rounds) +
+               " frames_per_round=" + fixed(gFigures.comparedFrames);
     }) &&
     addResultLine([] { return "RESULT startup_ms=" + fixed(gFigures.startup); }) &&
     addResultLine([] { return "RESULT rss_mb=" + fixed(gFigures.rss); });
