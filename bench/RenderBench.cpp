@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,10 +44,17 @@ using Clock = std::chrono::steady_clock;
 
 struct Figures {
     double frameMedian = -1, frameP99 = -1, empty = -1, startup = -1, rss = -1;
-    double throwMedian = -1, throwP99 = -1, replayMedian = -1, replayP99 = -1;
-    double comparedFrames = 0;
-    int rounds = 0;
 } gFigures;
+
+// BM_RenderThrowAndReplay's: medians over its rounds (milliseconds), and the medians of the
+// rounds' replay / throw ratios.
+struct ReplayFigures {
+    int rounds = 0;
+    double framesPerRound = 0;
+    double throwP99 = -1, replayP99 = -1, ratio = -1;
+    double throwMedian = -1, replayMedian = -1, medianRatio = -1;
+    double throwCpuP99 = -1, replayCpuP99 = -1, cpuRatio = -1, cpuMedianRatio = -1;
+} gReplay;
 
 void useHeadlessDriver() {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr) {
@@ -110,23 +118,39 @@ void BM_RenderGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGameFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The CPU time of the whole process (every thread: the game's and the software GL's), which
+// the machine's other load changes far less than the time on the clock.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // One kind of frame of BM_RenderThrowAndReplay in one round: each frame's time (from the end
-// of the previous one: update, draw and the GL finishing), its drawing alone (the present and
-// the finish), and what the renderer did.
+// of the previous one: update, draw and the GL finishing), its CPU time over the same span, and
+// what the renderer did.
 struct PhaseFrames {
-    std::vector<double> total, draw;
+    std::vector<double> wall, cpu;
     double drawCalls = 0, mainDrawCalls = 0, shadowCasterDraws = 0, mirrors = 0, probes = 0;
 
-    void add(double frameMs, double drawMs, const RenderStats& s) {
-        total.push_back(frameMs);
-        draw.push_back(drawMs);
+    void add(double wallMs, double cpuMs, const RenderStats& s) {
+        wall.push_back(wallMs);
+        cpu.push_back(cpuMs);
         drawCalls += s.drawCalls;
         mainDrawCalls += s.mainDrawCalls;
         shadowCasterDraws += s.shadowCasterDraws;
         mirrors += s.mirrors;
         probes += s.probeCaptured ? 1 : 0;
     }
-    void clear() { *this = PhaseFrames{}; }
+    void addCounts(const PhaseFrames& o) {
+        drawCalls += o.drawCalls;
+        mainDrawCalls += o.mainDrawCalls;
+        shadowCasterDraws += o.shadowCasterDraws;
+        mirrors += o.mirrors;
+        probes += o.probes;
+        frames += o.wall.size();
+    }
+    size_t frames = 0;  // of the counts added up
 };
 
 // `n` of `v`'s values spread evenly over it (all of it when it holds no more), so that two
@@ -147,17 +171,48 @@ double median(std::vector<double> v) {
     return percentile(std::move(v), 0.5);
 }
 
+// Per round, a figure of the throw's frames and the same of the replay's; the figures of the
+// run are the medians over the rounds, the ratio the median of the rounds' own ratios (a round's
+// two figures are measured seconds apart, under much the same load).
+struct PairedFigure {
+    std::vector<double> throwSide, replaySide, ratios;
+    void add(double t, double r) {
+        throwSide.push_back(t);
+        replaySide.push_back(r);
+        ratios.push_back(t > 0.0 ? r / t : -1.0);
+    }
+};
+
 // Where BM_RenderThrowAndReplay saves pictures (TENPIN_BENCH_SHOTS=<folder>): the first round's
-// throw as the ball nears the pins and its replay at a few points of its run, named by what
-// they show. Those frames are not timed.
+// throw as the ball nears the pins and its replay at a few points of its run. Those frames are
+// not timed.
 struct ReplayShots {
     std::string folder;
     int throwFrame = 150;
-    std::vector<double> replayAt{0.05, 0.2, 0.35, 0.6};  // of the replay's steps
+    std::vector<double> replayAt{0.05, 0.2, 0.35, 0.6, 0.9};  // of the replay's steps
     size_t nextReplay = 0;
     bool throwTaken = false;
 
     bool on() const { return !folder.empty(); }
+    // The picture's name for this frame, or "" for none.
+    std::string due(bool roll, int frame, const feedback::ReplayPlayer* player) {
+        if (roll && !throwTaken && frame >= throwFrame) {
+            throwTaken = true;
+            return "throw";
+        }
+        if (player == nullptr || !player->playing() || nextReplay >= replayAt.size()) {
+            return "";
+        }
+        const double at = replayAt[nextReplay];
+        if (player->shownStep() <
+            player->firstStep() + at * (player->lastStep() - player->firstStep())) {
+            return "";
+        }
+        ++nextReplay;
+        char name[32];
+        std::snprintf(name, sizeof name, "replay-%02d", static_cast<int>(at * 100));
+        return name;
+    }
     void save(const Bitmap& image, const std::string& name) const {
         const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
         if (!writePng(path, image)) {
@@ -169,7 +224,7 @@ struct ReplayShots {
 // Rounds of a straight throw and then its replay, played once during the machine cycle: the
 // frames while the ball rolls beside the frames of the replay, interleaved round by round so
 // that the machine's load falls on both alike. Each round compares the same number of frames
-// of each (the longer kind's spread evenly over it); the figures are the medians of the rounds'.
+// of each (the longer kind's spread evenly over it).
 void BM_RenderThrowAndReplay(benchmark::State& state) {
     useHeadlessDriver();
     GameWindow window;
@@ -182,20 +237,19 @@ void BM_RenderThrowAndReplay(benchmark::State& state) {
         shots.folder = folder;
         std::filesystem::create_directories(shots.folder);
     }
-    std::vector<double> throwP99, replayP99, throwMedian, replayMedian, throwDraw, replayDraw;
-    PhaseFrames rolling, replaying, throwSum, replaySum;
+    PairedFigure p99, med, cpuP99, cpuMed;
+    PhaseFrames throwCounts, replayCounts;
     size_t compared = 0;
-    bool replayed = true;
+    bool everyRoundReplayed = true;
     int round = 0;
     for (auto _ : state) {
-        rolling.clear();
-        replaying.clear();
+        PhaseFrames rolling, replaying;
         Clock::time_point last{};
+        double lastCpu = 0.0;
         feedback::PaceDirector* director = nullptr;
         bool replayStarted = false;
         int frame = 0;
         app::setFrameObserver([&](PlayControl& pc) {
-            const Clock::time_point updated = Clock::now();
             if (director == nullptr) {
                 GameObject* host = GameObject::find("PaceFeedback");
                 director = host != nullptr ? host->getComponent<feedback::PaceDirector>() : nullptr;
@@ -209,34 +263,21 @@ void BM_RenderThrowAndReplay(benchmark::State& state) {
             }
             replayStarted = replayStarted || replay;
             ++frame;
-            std::string shot;
-            if (shots.on() && round == 0) {
-                if (roll && !shots.throwTaken && frame >= shots.throwFrame) {
-                    shot = "throw";
-                    shots.throwTaken = true;
-                } else if (replay && shots.nextReplay < shots.replayAt.size()) {
-                    const double at = shots.replayAt[shots.nextReplay];
-                    const double step =
-                        player->firstStep() + at * (player->lastStep() - player->firstStep());
-                    if (player->shownStep() >= step) {
-                        char name[32];
-                        std::snprintf(name, sizeof name, "replay-%02d", static_cast<int>(at * 100));
-                        shot = name;
-                        ++shots.nextReplay;
-                    }
-                }
-            }
+            const std::string shot =
+                shots.on() && round == 0 ? shots.due(roll, frame, player) : std::string();
             Bitmap picture;
             window.present(shot.empty() ? nullptr : &picture);
             window.finish();
             const Clock::time_point now = Clock::now();
+            const double nowCpu = processCpuMs();
             if (!shot.empty()) {
                 shots.save(picture, shot);
             } else if (last != Clock::time_point{} && (roll || replay)) {
                 (roll ? rolling : replaying)
-                    .add(ms(now - last), ms(now - updated), window.renderer().lastStats());
+                    .add(ms(now - last), nowCpu - lastCpu, window.renderer().lastStats());
             }
             last = Clock::now();
+            lastCpu = processCpuMs();
             if (director != nullptr && !replay && director->inMachineCycle()) {
                 director->playReplay();
             }
@@ -246,56 +287,55 @@ void BM_RenderThrowAndReplay(benchmark::State& state) {
         app::setFrameObserver({});
         benchmark::DoNotOptimize(r.pinsDown);
         ++round;
-        replayed = replayed && replayStarted;
-        const size_t n = std::min(rolling.total.size(), replaying.total.size());
+        everyRoundReplayed = everyRoundReplayed && replayStarted;
+        const size_t n = std::min(rolling.wall.size(), replaying.wall.size());
         if (n == 0) {
             continue;
         }
         compared += n;
-        throwP99.push_back(percentile(spread(rolling.total, n), 0.99));
-        replayP99.push_back(percentile(spread(replaying.total, n), 0.99));
-        throwMedian.push_back(median(rolling.total));
-        replayMedian.push_back(median(replaying.total));
-        throwDraw.push_back(median(rolling.draw));
-        replayDraw.push_back(median(replaying.draw));
-        for (auto [from, to] :
-             {std::pair{&rolling, &throwSum}, std::pair{&replaying, &replaySum}}) {
-            to->total.insert(to->total.end(), from->total.begin(), from->total.end());
-            to->drawCalls += from->drawCalls;
-            to->mainDrawCalls += from->mainDrawCalls;
-            to->shadowCasterDraws += from->shadowCasterDraws;
-            to->mirrors += from->mirrors;
-            to->probes += from->probes;
-        }
+        p99.add(percentile(spread(rolling.wall, n), 0.99),
+                percentile(spread(replaying.wall, n), 0.99));
+        med.add(median(rolling.wall), median(replaying.wall));
+        cpuP99.add(percentile(spread(rolling.cpu, n), 0.99),
+                   percentile(spread(replaying.cpu, n), 0.99));
+        cpuMed.add(median(rolling.cpu), median(replaying.cpu));
+        throwCounts.addCounts(rolling);
+        replayCounts.addCounts(replaying);
     }
-    if (!replayed || throwP99.empty()) {
+    if (!everyRoundReplayed || p99.ratios.empty()) {
         state.SkipWithError("a round had no replay");
         return;
     }
-    gFigures.rounds = static_cast<int>(throwP99.size());
-    gFigures.throwP99 = median(throwP99);
-    gFigures.replayP99 = median(replayP99);
-    gFigures.throwMedian = median(throwMedian);
-    gFigures.replayMedian = median(replayMedian);
-    gFigures.comparedFrames = static_cast<double>(compared) / gFigures.rounds;
-    state.counters["rounds"] = gFigures.rounds;
-    state.counters["frames"] = gFigures.comparedFrames;
-    state.counters["throw_p99_ms"] = gFigures.throwP99;
-    state.counters["replay_p99_ms"] = gFigures.replayP99;
-    state.counters["throw_draw_ms"] = median(throwDraw);
-    state.counters["replay_draw_ms"] = median(replayDraw);
+    ReplayFigures& f = gReplay;
+    f.rounds = static_cast<int>(p99.ratios.size());
+    f.framesPerRound = static_cast<double>(compared) / f.rounds;
+    f.throwP99 = median(p99.throwSide);
+    f.replayP99 = median(p99.replaySide);
+    f.ratio = median(p99.ratios);
+    f.throwMedian = median(med.throwSide);
+    f.replayMedian = median(med.replaySide);
+    f.medianRatio = median(med.ratios);
+    f.throwCpuP99 = median(cpuP99.throwSide);
+    f.replayCpuP99 = median(cpuP99.replaySide);
+    f.cpuRatio = median(cpuP99.ratios);
+    f.cpuMedianRatio = median(cpuMed.ratios);
+    state.counters["rounds"] = f.rounds;
+    state.counters["frames"] = f.framesPerRound;
+    state.counters["throw_p99_ms"] = f.throwP99;
+    state.counters["replay_p99_ms"] = f.replayP99;
+    state.counters["throw_cpu_med_ms"] = median(cpuMed.throwSide);
+    state.counters["replay_cpu_med_ms"] = median(cpuMed.replaySide);
     // Per frame, what each kind drew: for finding where a replay frame costs more.
-    for (auto [name, sum] : {std::pair{"throw", &throwSum}, std::pair{"replay", &replaySum}}) {
-        const double frames = std::max<double>(1.0, static_cast<double>(sum->total.size()));
+    for (auto [name, c] : {std::pair{"throw", &throwCounts}, std::pair{"replay", &replayCounts}}) {
+        const double frames = std::max<double>(1.0, static_cast<double>(c->frames));
         const std::string prefix = name;
-        state.counters[prefix + "_draws"] = sum->drawCalls / frames;
-        state.counters[prefix + "_main_draws"] = sum->mainDrawCalls / frames;
-        state.counters[prefix + "_shadow_draws"] = sum->shadowCasterDraws / frames;
-        state.counters[prefix + "_mirrors"] = sum->mirrors / frames;
-        state.counters[prefix + "_probes"] = sum->probes / frames;
+        state.counters[prefix + "_draws"] = c->drawCalls / frames;
+        state.counters[prefix + "_main_draws"] = c->mainDrawCalls / frames;
+        state.counters[prefix + "_shadow_draws"] = c->shadowCasterDraws / frames;
+        state.counters[prefix + "_probes"] = c->probes / frames;
     }
 }
-BENCHMARK(BM_RenderThrowAndReplay)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderThrowAndReplay)->Iterations(11)->Unit(benchmark::kMillisecond);
 
 // A scene with only a camera: the frame's fixed cost (the loop, clearing, resolving, showing).
 void BM_RenderEmptyFrame(benchmark::State& state) {
@@ -409,15 +449,18 @@ const bool kLines =
                " frame_ms_p99=" + fixed(gFigures.frameP99) + " empty_ms=" + fixed(gFigures.empty);
     }) &&
     addResultLine([] {
-        // Medians over the rounds of each round's p99 and median frame times.
-        const bool both = gFigures.throwP99 > 0.0 && gFigures.replayP99 > 0.0;
-        return "RESULT replay_p99_ms=" + fixed(gFigures.replayP99) +
-               " throw_p99_ms=" + fixed(gFigures.throwP99) +
-               " ratio=" + fixed(both ? gFigures.replayP99 / gFigures.throwP99 : -1.0) +
-               " replay_median_ms=" + fixed(gFigures.replayMedian) +
-               " throw_median_ms=" + fixed(gFigures.throwMedian) +
-               " rounds=" + std::to_string(gFigures.rounds) +
-               " frames_per_round=" + fixed(gFigures.comparedFrames);
+        const ReplayFigures& f = gReplay;
+        return "RESULT replay_p99_ms=" + fixed(f.replayP99) + " throw_p99_ms=" + fixed(f.throwP99) +
+               " ratio=" + fixed(f.ratio) + " replay_median_ms=" + fixed(f.replayMedian) +
+               " throw_median_ms=" + fixed(f.throwMedian) +
+               " median_ratio=" + fixed(f.medianRatio) + " rounds=" + std::to_string(f.rounds) +
+               " frames_per_round=" + fixed(f.framesPerRound);
+    }) &&
+    addResultLine([] {
+        const ReplayFigures& f = gReplay;
+        return "RESULT replay_cpu_p99_ms=" + fixed(f.replayCpuP99) +
+               " throw_cpu_p99_ms=" + fixed(f.throwCpuP99) + " cpu_ratio=" + fixed(f.cpuRatio) +
+               " cpu_median_ratio=" + fixed(f.cpuMedianRatio);
     }) &&
     addResultLine([] { return "RESULT startup_ms=" + fixed(gFigures.startup); }) &&
     addResultLine([] { return "RESULT rss_mb=" + fixed(gFigures.rss); });
