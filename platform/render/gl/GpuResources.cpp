@@ -1,4 +1,4 @@
-#include "platform/render/GpuResources.h"
+#include "platform/render/gl/GpuResources.h"
 
 #include <GLES2/gl2ext.h>
 
@@ -126,16 +126,7 @@ const GpuMesh* GpuResources::mesh(const std::shared_ptr<Mesh>& source, long long
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     gpu.ranges = m->drawRanges();
-    Vector3 lo(m->vertices.front()), hi(m->vertices.front());
-    for (const Vector3& v : m->vertices) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
-    }
-    gpu.boundsCenter = 0.5f * (lo + hi);
-    gpu.boundsHalfExtents = 0.5f * (hi - lo);
-    for (const Vector3& v : m->vertices) {
-        gpu.boundsRadius = std::max(gpu.boundsRadius, glm::distance(v, gpu.boundsCenter));
-    }
+    static_cast<plan::MeshBounds&>(gpu) = plan::boundsOf(*m);
     gpu.source = source;
     gpu.lastUsed = frame;
     return &meshes_.emplace(source.get(), std::move(gpu)).first->second;

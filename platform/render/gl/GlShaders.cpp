@@ -1,5 +1,5 @@
-#include "platform/render/GlShaders.h"
-#include "platform/render/GlProgram.h"
+#include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/GlProgram.h"
 
 #include <algorithm>
 #include <cmath>
