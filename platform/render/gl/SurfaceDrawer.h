@@ -38,8 +38,9 @@ class SurfaceDrawer {
     // Another program was put in use behind the drawer's back.
     void forgetProgram() { program_ = nullptr; }
 
-    // Draws the frame's items as `view` sees them into the bound target, with the pictures of
-    // `pictures` where the view shows reflections, and `lights` as the frame gathered them.
+    // Draws the frame's items as `view` sees them into the bound target, lit by the frame's
+    // lights, with the shadow map of `pictures` and, where the view shows reflections, its
+    // mirror picture and probe.
     void drawScene(const plan::Frame& frame, const plan::View& view, const PassPictures& pictures,
                    FrameContext& context);
 
