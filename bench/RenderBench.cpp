@@ -224,7 +224,9 @@ struct ReplayShots {
 // Rounds of a straight throw and then its replay, played once during the machine cycle: the
 // frames while the ball rolls beside the frames of the replay, interleaved round by round so
 // that the machine's load falls on both alike. Each round compares the same number of frames
-// of each (the longer kind's spread evenly over it).
+// of each (the longer kind's spread evenly over it): their p99s and medians on the clock and in
+// CPU time. The RESULT lines give the medians over the rounds and the median of the rounds'
+// own replay / throw ratios; the counters, per frame of each kind, what the renderer drew.
 void BM_RenderThrowAndReplay(benchmark::State& state) {
     useHeadlessDriver();
     GameWindow window;
