@@ -18,6 +18,7 @@
 #include "app/ThrowSimulator.h"
 #include "app/WindowCommand.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/AppOpenAd.h"
 #include "platform/ads/DesktopAds.h"
@@ -52,7 +53,7 @@ class AdOwnsThePointer : public ::testing::Test {
   protected:
     void SetUp() override {
         prefs_ = std::make_unique<test::TempPrefs>("tenpin-adpointer");
-        GAM::resetClassState();
+        resetGameStatics();
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdLoadDelay, "0"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdFillRate, "1"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdRewardCountdown, "0.5"));
@@ -73,12 +74,7 @@ class AdOwnsThePointer : public ::testing::Test {
     void TearDown() override {
         Input::detach();
         rt.reset();
-        app::resetGameStatics();
-        PlayControl::playerInfo.clear();
-        GAM::resetClassState();
-        UICore::isShowingUI = true;
-        UICore::isShowScorePanel = false;
-        UICore::UICanvas = nullptr;
+        resetGameStatics();
         DataController::resetData();
         Settings::reset();
         prefs_.reset();
