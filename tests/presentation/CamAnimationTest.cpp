@@ -1,6 +1,7 @@
 // The camera's menu sway (out to the menu pose, back, out to its mirror, back), the glide to the
 // game pose when a game starts and the hand-over on arrival, on physics steps of a headless
 // runtime.
+#include "game/GameStatics.h"
 #include "presentation/CamAnimation.h"
 
 #include <gtest/gtest.h>
@@ -59,15 +60,10 @@ class CamAnimationTest : public ::testing::Test {
         cam = camera.addComponent<CamAnimation>();
         cam->endUICamPos = kMenuPos;
         cam->startGameCamPos = kGamePos;
+        resetGameStatics();
         UICore::UICanvas = &canvas.transform();
-        UICore::isShowingUI = true;
-        PlayControl::isGameStarted = false;
     }
-    ~CamAnimationTest() override {
-        UICore::UICanvas = nullptr;
-        UICore::isShowingUI = false;
-        PlayControl::isGameStarted = false;
-    }
+    ~CamAnimationTest() override { resetGameStatics(); }
     // One physics step per call.
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) {
