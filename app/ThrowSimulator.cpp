@@ -256,6 +256,33 @@ void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
     pointer.release();
 }
 
+// After a throw's end at `t`: the lane machinery's cycle until the ball is back, and the deck
+// it leaves.
+void followToBallBack(GameHarness& h, ThrowResult& result, double t) {
+    const PlayControl& pc = h.control();
+    const double endedAt = t;
+    bool returning = false;
+    while (t - endedAt < kThrowLimit && !gStopped) {
+        step(h);
+        t += gFrameTime;
+        returning = returning || pc.isResetingBall;
+        if (returning && !pc.isResetingBall) {
+            result.ballBack = true;
+            result.secondsToBack = static_cast<float>(t - endedAt);
+            break;
+        }
+    }
+    for (const GameObject* pin : pc.ballColumn) {
+        const Vector3 p = pin->transform().position();
+        if (!isPinDown(pin->transform())) {
+            ++result.pinsStandingAfter;
+        } else if (p.y > kLaneTop - 0.01f && p.z < kDeckEndZ) {
+            ++result.debrisAfter;
+        }
+    }
+    result.simulatedSeconds = t;
+}
+
 GameHarness::Options harnessOptions(const std::function<void(PlayControl&)>& configure = {}) {
     GameHarness::Options o;
     o.configure = configure;
@@ -325,27 +352,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         }
     }
     if (untilBallBack && result.ended) {
-        const double endedAt = t;
-        bool returning = false;
-        while (t - endedAt < kThrowLimit && !gStopped) {
-            step(h);
-            t += gFrameTime;
-            returning = returning || pc.isResetingBall;
-            if (returning && !pc.isResetingBall) {
-                result.ballBack = true;
-                result.secondsToBack = static_cast<float>(t - endedAt);
-                break;
-            }
-        }
-        for (GameObject* pin : pc.ballColumn) {
-            const Vector3 p = pin->transform().position();
-            if (!isPinDown(pin->transform())) {
-                ++result.pinsStandingAfter;
-            } else if (p.y > kLaneTop - 0.01f && p.z < kDeckEndZ) {
-                ++result.debrisAfter;
-            }
-        }
-        result.simulatedSeconds = t;
+        followToBallBack(h, result, t);
     }
     return result;
 }

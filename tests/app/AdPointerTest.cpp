@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "ads/googleAdManager.h"
-#include "app/ThrowSimulator.h"
 #include "app/WindowCommand.h"
 #include "data/DataController.h"
 #include "game/GameStatics.h"
