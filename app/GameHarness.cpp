@@ -20,7 +20,8 @@ GameHarness::GameHarness(Options options) {
     resetGameStatics();
     rt_ = std::make_unique<Runtime>();
     physics_ = &PhysicsWorld::install(*rt_);
-    Input::attach(*rt_, pointer);
+    PointerSource* source = options.setUp ? options.setUp(*rt_, pointer) : nullptr;
+    Input::attach(*rt_, source != nullptr ? *source : pointer);
     if (options.laneOnly) {
         scene_ = &rt_->createScene("lane");
         game.lane = scene::buildLane(*scene_);

@@ -16,6 +16,7 @@
 namespace tenpin {
 class PhysicsWorld;
 class PlayControl;
+class PointerSource;
 class Runtime;
 class Scene;
 }  // namespace tenpin
@@ -29,6 +30,10 @@ class GameHarness {
         bool laneOnly = false;
         // Changes the game controller's scene values after the build, before the start-up frame.
         std::function<void(PlayControl&)> configure;
+        // Installs services on the runtime before the scene is built (an ads SDK) and returns
+        // the pointer source to attach in place of the scripted pointer, which it may wrap;
+        // nullptr attaches the scripted pointer itself.
+        std::function<PointerSource*(Runtime&, ScriptedPointer&)> setUp;
         // The start-up frame's length (every component starts); 0: no start-up frame.
         float startFrame = 1.0f / 60.0f;
     };
