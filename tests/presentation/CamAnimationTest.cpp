@@ -1,6 +1,7 @@
 // The camera's menu sway (out to the menu pose, back, out to its mirror, back), the glide to the
 // game pose when a game starts and the hand-over on arrival, on physics steps of a headless
 // runtime.
+#include "app/GameHarness.h"
 #include "game/GameStatics.h"
 #include "presentation/CamAnimation.h"
 
@@ -297,9 +298,10 @@ bool onScreen(const Vector3& s) {
 
 TEST(CamAnimationInTheGameScene, SwaysFromTheCameraStartPoseAndKeepsThePinsInView) {
     Log::setQuiet(true);
-    Runtime rt;
-    PhysicsWorld::install(rt);
-    scene::GameSceneObjects game = scene::buildGameScene(rt.createScene("Game"));
+    app::GameHarness::Options built;
+    built.startFrame = 0.0f;  // as built, before any component starts
+    app::GameHarness harness(built);
+    const scene::GameSceneObjects& game = harness.game;
     GameObject& camera = *game.lane.camera;
     auto* cam = camera.getComponent<CamAnimation>();
     ASSERT_NE(cam, nullptr);
