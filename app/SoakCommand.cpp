@@ -24,6 +24,7 @@
 #include "app/UserData.h"
 #include "app/WindowCommand.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -423,6 +424,7 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     WindowOptions options;
+    const GameStaticsScope statics;
     Runtime rt;
     PhysicsWorld::install(rt);
     GameWindow window;
@@ -483,8 +485,6 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
     player.report();
     out << "probe answered " << probe.answered() << " requests\n";
     Input::detach();
-    PlayControl::isGameStarted = false;
-    UICore::UICanvas = nullptr;
     Prefs::close();
     if (status != 0) {
         return status;

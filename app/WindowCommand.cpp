@@ -13,6 +13,7 @@
 #include "app/ScreenPicker.h"
 #include "app/UserData.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -158,6 +159,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     WindowOptions options;
+    const GameStaticsScope statics;
     Runtime rt;
     PhysicsWorld::install(rt);
     GameWindow window;
@@ -255,8 +257,6 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         out << ballPixelLine(options.screenshot, window.drawableHeight()) << "\n";
     }
     Input::detach();
-    PlayControl::isGameStarted = false;
-    UICore::UICanvas = nullptr;
     Prefs::close();
     return status;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHarness.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/PinStanding.h"
 #include "platform/core/Log.h"
@@ -25,27 +26,23 @@ struct Phase {
 // test to lay out the pins and the ball.
 class Pinsetter : public ::testing::Test {
   protected:
-    Pinsetter() : game(build(rt)), pc(*game.control) {
-        rt.frame(0.02f);
-        PlayControl::playerInfo = {"You"};
-        pc.initGame(PlayControl::playerInfo);
-        PlayControl::isGameStarted = true;
+    Pinsetter()
+        : harness(quietStart()), rt(harness.runtime()), game(harness.game), pc(harness.control()) {
+        harness.startGame({"You"});
         pc.isResetingBall = false;
     }
-    ~Pinsetter() override {
-        Log::setQuiet(false);
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-    }
+    ~Pinsetter() override { Log::setQuiet(false); }
 
-    static scene::GameSceneObjects build(Runtime& runtime) {
+    static app::GameHarness::Options quietStart() {
         Log::setQuiet(true);
-        PhysicsWorld::install(runtime);
-        return scene::buildGameScene(runtime.createScene("Game"));
+        app::GameHarness::Options o;
+        o.startFrame = 0.02f;
+        return o;
     }
 
-    Runtime rt;
-    scene::GameSceneObjects game;
+    app::GameHarness harness;
+    Runtime& rt;
+    scene::GameSceneObjects& game;
     PlayControl& pc;
 };
 

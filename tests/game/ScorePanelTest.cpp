@@ -2,6 +2,7 @@
 // started, only while a game runs.
 #include <gtest/gtest.h>
 
+#include "app/GameHarness.h"
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -18,20 +19,12 @@ namespace {
 
 class ScorePanelSlide : public ::testing::Test {
   protected:
-    ScorePanelSlide() {
-        PhysicsWorld::install(rt);
-        Scene& scene = rt.createScene("Game");
-        game = scene::buildGameScene(scene);
-        rt.runFrames(1);
+    ScorePanelSlide() : rt(harness.runtime()), game(harness.game) {
         menu = game.menu;
         panel = &game.ui.scorePanel->transform();
         hidden = panel->localPosition();
     }
-    ~ScorePanelSlide() override {
-        PlayControl::isGameStarted = false;
-        UICore::isShowScorePanel = false;
-        Screen::setSize(1080, 1920);
-    }
+    ~ScorePanelSlide() override { Screen::setSize(1080, 1920); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
             rt.frame(0.02f);
@@ -41,8 +34,9 @@ class ScorePanelSlide : public ::testing::Test {
         return game.ui.scorePanel->getComponent<RectTransform>()->size().y;
     }
 
-    Runtime rt;
-    scene::GameSceneObjects game;
+    app::GameHarness harness;
+    Runtime& rt;
+    scene::GameSceneObjects& game;
     UICore* menu = nullptr;
     Transform* panel = nullptr;
     Vector3 hidden{0.0f};

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/GameHarness.h"
 #include "game/PlayControl.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/CollinsionEvent.h"
@@ -20,10 +21,8 @@ namespace {
 
 class Sweeper : public ::testing::Test {
   protected:
-    Sweeper() : scene(rt.createScene("Game")) {
-        PhysicsWorld::install(rt);
-        game = scene::buildGameScene(scene);
-        rt.frame(0.02f);
+    Sweeper()
+        : harness(startStep()), rt(harness.runtime()), scene(harness.scene()), game(harness.game) {
         sweeper = game.lane.ballCleaner->getComponent<CleanerAnimation>();
         bar = game.lane.ballCleaner->transform()
                   .find("CleanerBar")
@@ -31,11 +30,17 @@ class Sweeper : public ::testing::Test {
                   .getComponent<CollinsionEvent>();
         floor = game.lane.floorGround->getComponent<CollinsionEvent>();
     }
-    ~Sweeper() override { CleanerAnimation::cleanColum.clear(); }
 
-    Runtime rt;
+    static app::GameHarness::Options startStep() {
+        app::GameHarness::Options o;
+        o.startFrame = 0.02f;
+        return o;
+    }
+
+    app::GameHarness harness;
+    Runtime& rt;
     Scene& scene;
-    scene::GameSceneObjects game;
+    scene::GameSceneObjects& game;
     CleanerAnimation* sweeper = nullptr;
     CollinsionEvent* bar = nullptr;
     CollinsionEvent* floor = nullptr;
