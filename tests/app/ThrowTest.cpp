@@ -11,6 +11,7 @@
 #include "game/PlayControl.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::app {
 namespace {
@@ -22,6 +23,7 @@ class ThrowTest : public ::testing::Test {
   protected:
     void SetUp() override { Log::setQuiet(true); }
     void TearDown() override { Log::setQuiet(false); }
+    test::SimulatorErrors expected;
 };
 
 TEST_F(ThrowTest, StraightSwipeRollsAtBowlingSpeedAndKnocksDownPins) {
@@ -116,7 +118,10 @@ TEST_F(ThrowTest, LaunchFailingTheForwardTestLeavesTheGamePlayable) {
 namespace tenpin::app {
 namespace {
 
-class LaneCycleTest : public ::testing::TestWithParam<SwipeKind> {};
+class LaneCycleTest : public ::testing::TestWithParam<SwipeKind> {
+  protected:
+    test::SimulatorErrors expected;
+};
 
 TEST_P(LaneCycleTest, AfterTheThrowThePinsetterAndSweeperWorkAndTheBallComesBack) {
     Log::setQuiet(true);
@@ -144,6 +149,7 @@ namespace tenpin::app {
 namespace {
 
 TEST(WholeGame, SingleGameHeadlessEndsWithTenTotals) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     const GameResult r = simulateGame(SwipeKind::Straight);
     Log::setQuiet(false);
@@ -160,6 +166,7 @@ TEST(WholeGame, SingleGameHeadlessEndsWithTenTotals) {
 }
 
 TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     Random::seed(4);
     const GameResult first = simulateGame(SwipeKind::Random);
@@ -179,6 +186,7 @@ namespace tenpin::app {
 namespace {
 
 TEST(WholeGame, AMatchedGameHeadlessEndsWithBothTotalsInTheResult) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     Random::seed(8);
     GameOptions options;
@@ -196,6 +204,7 @@ TEST(WholeGame, AMatchedGameHeadlessEndsWithBothTotalsInTheResult) {
 }
 
 TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     Random::seed(9);
     GameOptions options;
@@ -209,6 +218,7 @@ TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
 }
 
 TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
+    test::SimulatorErrors expected;
     // Single games first, then matched ones, each run on its own lane; within a run the next
     // game starts on the lane the give-up left.
     Log::setQuiet(true);
@@ -234,6 +244,7 @@ TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
 }
 
 TEST(WholeGame, AGameTheWindowCutsShortIsReportedStoppedNotStuck) {
+    test::SimulatorErrors expected;
     // The window's screenshot ends the simulation from its frame observer.
     Log::setQuiet(true);
     int frames = 0;
@@ -257,6 +268,7 @@ constexpr float kLaneCentreX = -0.92f;
 
 class ThrowReading : public ::testing::Test {
   protected:
+    test::SimulatorErrors expected;
     void SetUp() override { Log::setQuiet(true); }
     void TearDown() override {
         setFrameRate(60);

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "scene/GameScene.h"
+#include "tests/support/IdleAds.h"
 #include "ui/UICore.h"
 
 namespace tenpin::test {
@@ -94,6 +95,7 @@ class LaneGame {
     }
 
     Runtime rt;
+    IdleAds ads{rt};
     ScriptedPointer pointer;
     scene::GameSceneObjects game;
     PlayControl* pc = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "scene/GameScene.h"
 #include "tests/game/PlayControlFixture.h"
+#include "tests/support/IdleAds.h"
 
 namespace tenpin {
 namespace {
@@ -42,6 +43,7 @@ class PinCheckTest : public ::testing::Test {
     }
 
     Runtime rt;
+    test::IdleAds ads{rt};
     PhysicsWorld& world;
     Scene& scene;
     scene::GameSceneObjects game;

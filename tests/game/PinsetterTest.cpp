@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "scene/GameScene.h"
 #include "tests/game/PlayControlFixture.h"
+#include "tests/support/IdleAds.h"
+#include "tests/support/TempPrefs.h"
 
 namespace tenpin {
 namespace {
@@ -44,7 +46,9 @@ class Pinsetter : public ::testing::Test {
         return scene::buildGameScene(runtime.createScene("Game"));
     }
 
+    test::TempPrefs prefs{"tenpin-pinsetter"};  // outlives the runtime
     Runtime rt;
+    test::IdleAds ads{rt};
     scene::GameSceneObjects game;
     PlayControl& pc;
 };

@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
+#include "tests/support/IdleAds.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -42,6 +43,7 @@ class ScorePanelSlide : public ::testing::Test {
     }
 
     Runtime rt;
+    test::IdleAds ads{rt};
     scene::GameSceneObjects game;
     UICore* menu = nullptr;
     Transform* panel = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "scene/GameScene.h"
+#include "tests/support/IdleAds.h"
 
 namespace tenpin {
 namespace {
@@ -34,6 +35,7 @@ class Sweeper : public ::testing::Test {
     ~Sweeper() override { CleanerAnimation::cleanColum.clear(); }
 
     Runtime rt;
+    test::IdleAds ads{rt};
     Scene& scene;
     scene::GameSceneObjects game;
     CleanerAnimation* sweeper = nullptr;

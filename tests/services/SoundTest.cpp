@@ -23,6 +23,7 @@
 #include "platform/services/Resources.h"
 #include "services/Sound.h"
 #include "tests/platform/audio/TestWav.h"
+#include "tests/support/ExpectedErrors.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -201,7 +202,10 @@ TEST_F(SoundFixture, GameTracksPlayOnceEachOneAfterTheOther) {
 TEST_F(SoundFixture, AMissingTrackLeavesAnEmptyEntryThatIsSkipped) {
     std::filesystem::remove(dir.path() / "Audio" / "Music" / "Game2.wav");
     addCamera();
-    frames(2);
+    {
+        test::ExpectedErrors missing{"Resources: missing \"Audio/Music/Game2\""};
+        frames(2);
+    }
     ASSERT_TRUE(Sound::bgMusicClip.has_value());
     ASSERT_EQ(Sound::bgMusicClip->size(), 3u);
     EXPECT_EQ((*Sound::bgMusicClip)[1], nullptr);

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "services/GameUtils.h"
+#include "tests/support/IdleAds.h"
 #include "tests/support/TempPrefs.h"
 #include "ui/UICore.h"
 
@@ -83,6 +84,7 @@ class MenuTest : public ::testing::Test {
     // Declared first: the store is active before the scene starts and is closed after it goes.
     TempPrefs prefs{"tenpin-menu"};
     Runtime rt;
+    IdleAds ads{rt};
     scene::GameSceneObjects game;
     UICore* menu = nullptr;
     scene::MenuButtons buttons;

@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/support/ExpectedErrors.h"
 
 namespace tenpin {
 namespace {
@@ -55,7 +56,10 @@ TEST(Loop, TimeScaleSlowsTheSteps) {
     Time::setTimeScale(0.5f);
     rt.runFrames(60);
     EXPECT_EQ(rt.stepCount(), 25);
-    Time::setTimeScale(-1.0f);
+    {
+        test::ExpectedErrors refused{"Time::setTimeScale: refused a scale"};
+        Time::setTimeScale(-1.0f);
+    }
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
@@ -79,8 +83,12 @@ TEST(Loop, DeltaTimeIsTheStepInsideAStepAndTheFrameTimeOutside) {
 
 TEST(Loop, RefusesABadFrameTime) {
     Runtime rt;
-    rt.frame(-1.0f);
-    rt.frame(std::numeric_limits<float>::quiet_NaN());
+    {
+        test::ExpectedErrors refused{"Runtime::frame: refused a frame time"};
+        rt.frame(-1.0f);
+        rt.frame(std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(refused.log().errors().size(), 2u);
+    }
     EXPECT_EQ(rt.stepCount(), 0);
     EXPECT_EQ(Time::time(), 0.0);
 }

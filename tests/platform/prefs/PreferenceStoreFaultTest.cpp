@@ -29,6 +29,7 @@
 #include "platform/prefs/PreferenceFiles.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/ExpectedErrors.h"
 
 namespace tenpin {
 namespace {
@@ -484,6 +485,9 @@ TEST_P(FailingCallTest, LeavesTheOldFileKeepsTheValueInMemoryAndTheNextWriteSave
     EXPECT_EQ(store.saveState(), SaveState::Failing);
     EXPECT_EQ(store.getInt("Coins", 0), 900);
     if (c.newValuesMayBeOnDisk) {
+        // A second store on the same file while this one holds it: it reads, and says it cannot
+        // save.
+        test::ExpectedErrors inUse{"is in use by another instance of the game"};
         EXPECT_EQ(PreferenceStore(file_).getInt("Coins", 0), 900);
     } else {
         EXPECT_EQ(readBytes(file_), old);
@@ -538,7 +542,10 @@ TEST_F(PreferenceFaultTest, PrefsReportsTheActiveStoresStateAndALostWriteWithout
     EXPECT_EQ(Prefs::saveState(), SaveState::Failing);
 
     PreferenceStore first(file_);
-    Prefs::open(file_);
+    {
+        test::ExpectedErrors inUse{"is in use by another instance of the game"};
+        Prefs::open(file_);
+    }
     EXPECT_EQ(Prefs::saveState(), SaveState::InUse);
     Prefs::use(&first);
     EXPECT_EQ(Prefs::saveState(), SaveState::Saving);

@@ -130,9 +130,9 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptInMemoryAndRetriedByTheNext
     const fs::path blocked = folder_.path() / "blocked";
     writeBytes(blocked, "not a folder");
     const fs::path file = blocked / "prefs.json";
+    LogCapture capture;  // made first: the store says it again as it closes
     PreferenceStore store(file);
 
-    LogCapture capture;
     EXPECT_FALSE(store.setInt("Coins", 1800));
     EXPECT_TRUE(capture.containsError(file.string())) << "the error names the file";
     EXPECT_EQ(store.getInt("Coins", 2000), 1800);
