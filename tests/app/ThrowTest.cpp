@@ -11,6 +11,7 @@
 #include "game/PlayControl.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::app {
@@ -67,7 +68,10 @@ TEST_P(HookTest, HookedSwipeCurvesToItsSide) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, HookTest,
                          ::testing::Values(HookCase{SwipeKind::HookLeft, -1.0f},
-                                           HookCase{SwipeKind::HookRight, 1.0f}));
+                                           HookCase{SwipeKind::HookRight, 1.0f}),
+                         [](const ::testing::TestParamInfo<HookCase>& c) {
+                             return test::nameOf(std::string_view(swipeKindName(c.param.kind)));
+                         });
 
 TEST_F(ThrowTest, SwipeOutsideTheAngleLimitsIsRejected) {
     // A swipe straight up the screen is at 90 degrees: taken within the scene's limits, refused
@@ -140,7 +144,10 @@ TEST_P(LaneCycleTest, AfterTheThrowThePinsetterAndSweeperWorkAndTheBallComesBack
 
 INSTANTIATE_TEST_SUITE_P(Swipes, LaneCycleTest,
                          ::testing::Values(SwipeKind::Straight, SwipeKind::HookLeft,
-                                           SwipeKind::HookRight, SwipeKind::Slow));
+                                           SwipeKind::HookRight, SwipeKind::Slow),
+                         [](const ::testing::TestParamInfo<SwipeKind>& c) {
+                             return test::nameOf(std::string_view(swipeKindName(c.param)));
+                         });
 
 }  // namespace
 }  // namespace tenpin::app

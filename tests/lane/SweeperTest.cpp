@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "scene/GameScene.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/IdleAds.h"
 
 namespace tenpin {
@@ -89,7 +90,10 @@ TEST_P(SweeperPush, BarNudgesPinsTowardThePit) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SweeperPush,
                          ::testing::Values(PushCase{0.5f, 1.5f}, PushCase{1.2f, 1.2f},
-                                           PushCase{-0.3f, 0.7f}));
+                                           PushCase{-0.3f, 0.7f}),
+                         [](const ::testing::TestParamInfo<PushCase>& c) {
+                             return "PinSpeedAlongTheLane" + test::nameOf(c.param.vz);
+                         });
 
 TEST_F(Sweeper, FloorStopsPinsDeadAndHoldsTheBall) {
     GameObject& pin = *game.lane.pins[0];

@@ -23,6 +23,7 @@
 #include "platform/services/Resources.h"
 #include "services/Sound.h"
 #include "tests/platform/audio/TestWav.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ExpectedErrors.h"
 #include "ui/UICore.h"
 
@@ -170,7 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Playlist, SoundFirstTrack,
                                            FirstTrackCase{3, 0, "Game2"},
                                            FirstTrackCase{3, 1, "Game3"},
                                            FirstTrackCase{2, 2, "Game1"},
-                                           FirstTrackCase{2, 0, "Game2"}));
+                                           FirstTrackCase{2, 0, "Game2"}),
+                         [](const ::testing::TestParamInfo<FirstTrackCase>& c) {
+                             return std::to_string(c.param.names) + "NamesStartIndex" +
+                                    std::to_string(c.param.startIndex);
+                         });
 
 // The tracks that start during `seconds` of game, in order.
 std::vector<std::string> tracksStarted(SoundFixture& f, const std::function<std::string()>& now,

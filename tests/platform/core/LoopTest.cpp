@@ -5,6 +5,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ExpectedErrors.h"
 
 namespace tenpin {
@@ -26,7 +27,11 @@ TEST_P(StepsPerFrame, FirstFrameRunsTheExpectedNumberOfSteps) {
 INSTANTIATE_TEST_SUITE_P(Loop, StepsPerFrame,
                          ::testing::Values(StepsCase{0.0f, 0}, StepsCase{0.019f, 0},
                                            StepsCase{0.021f, 1}, StepsCase{0.04f, 2},
-                                           StepsCase{0.5f, 5}));
+                                           StepsCase{0.5f, 5}),
+                         [](const ::testing::TestParamInfo<StepsCase>& c) {
+                             return "Frame" + test::nameOf(c.param.frameTime) + "sRuns" +
+                                    std::to_string(c.param.steps);
+                         });
 
 TEST(Loop, ShortFramesAccumulateIntoSteps) {
     Runtime rt;
