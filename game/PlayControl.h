@@ -186,7 +186,6 @@ class PlayControl : public Component {
     void throwAsRival() { execAIShoot(); }
 
     // Read-only views for tools and tests.
-    float currentAngularVelocity() const { return angularVelocity; }
     const std::vector<Vector2>& swipePath() const { return touchedPoint; }
 
   protected:

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -18,10 +19,6 @@
 namespace tenpin {
 
 namespace {
-
-float clamp01(float t) {
-    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-}
 
 // The lane surface's sides, the gutter test's reach and the end of the lane.
 constexpr float kSurfaceLeftX = -1.49f;
@@ -87,7 +84,7 @@ void PlayControl::ballBranch() {
             CamSportSpeed = 2.0f;
             target = endCamSportPos;
         }
-        cam.setPosition(from + (target - from) * clamp01(CamSportSpeed * dt));
+        cam.setPosition(from + (target - from) * math::clamp01(CamSportSpeed * dt));
     }
 
     rollingSound();
