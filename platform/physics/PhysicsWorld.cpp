@@ -253,10 +253,6 @@ int PhysicsWorld::bodyCount() const {
     return impl_->world.getNumCollisionObjects();
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
-    return impl_->world;
-}
-
 void PhysicsWorld::colliderChanged(Collider& collider, bool present) {
     Record& r = impl_->recordFor(collider.gameObject());
     auto it = std::find(r.colliders.begin(), r.colliders.end(), &collider);
