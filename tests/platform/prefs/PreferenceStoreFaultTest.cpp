@@ -30,6 +30,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/support/ExpectedErrors.h"
+#include "tests/support/TempPrefs.h"
 
 namespace tenpin {
 namespace {
@@ -37,34 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using SaveState = PreferenceStore::SaveState;
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tenpin-prefs-fault-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
 
 std::vector<std::string> namesStartingWith(const fs::path& folder, const std::string& prefix) {
     std::vector<std::string> names;
@@ -125,7 +101,7 @@ class PreferenceFaultTest : public ::testing::Test {
         return namesStartingWith(folder_.path(), "prefs.json.tmp");
     }
 
-    TempFolder folder_;
+    TempFolder folder_{"tenpin-prefs-fault"};
     fs::path file_ = folder_.path() / "prefs.json";
 };
 
