@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
@@ -147,8 +148,12 @@ struct PhysicsWorld::Impl {
         }
         removeBody(r);
         byObject.erase(r.object);
-        records.erase(std::find_if(records.begin(), records.end(),
-                                   [&](const auto& p) { return p.get() == &r; }));
+        const auto it = std::find_if(records.begin(), records.end(),
+                                     [&](const auto& p) { return p.get() == &r; });
+        TENPIN_ASSERT(it != records.end(),
+                      "PhysicsWorld: a record was dropped twice; a collider or rigidbody must "
+                      "tell the world it is gone once, from onDisable");
+        records.erase(it);
     }
 };
 
