@@ -27,6 +27,7 @@
 #include "app/UserData.h"
 #include "app/WindowCommand.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/core/GameObject.h"
@@ -468,14 +469,10 @@ class GestureMaker {
     long long budget_ = 0;
 };
 
-// The class-wide state of the game's components, as a fresh process has it.
+// The class-wide state of the game's components and the game's reward, as a fresh process has
+// them.
 void resetGameState() {
     resetGameStatics();
-    PlayControl::playerInfo.clear();
-    googleAdManager::resetClassState();
-    UICore::isShowingUI = true;
-    UICore::isShowScorePanel = false;
-    UICore::UICanvas = nullptr;
     DataController::resetData();
 }
 

@@ -3,23 +3,18 @@
 #include <charconv>
 #include <ostream>
 
-#include "app/ThrowSimulator.h"
+#include "app/GameHarness.h"
 #include "game/PlayControl.h"
 #include "lane/PinStanding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 
 namespace tenpin::app {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kWaitLimit = 120.0;  // simulated seconds for one throw's lane cycle
 
 bool laneWaits(const PlayControl& pc) {
@@ -27,39 +22,18 @@ bool laneWaits(const PlayControl& pc) {
            !PlayControl::isOverReseting;
 }
 
-// Runs frames until `done` or the limit; false at the limit.
-template <class Pred>
-bool runUntil(Runtime& rt, Pred done) {
-    for (double t = 0.0; t < kWaitLimit; t += kFrame) {
-        if (done()) {
-            return true;
-        }
-        rt.frame(kFrame);
-    }
-    return done();
-}
-
-std::string cellText(const PlayControl& pc, const std::string& name) {
-    Transform* t = pc.ScorePanel != nullptr ? pc.ScorePanel->transform().find(name) : nullptr;
-    if (t == nullptr || !t->gameObject().activeSelf()) {
-        return "";
-    }
-    const auto* text = t->gameObject().getComponent<Text>();
-    return text != nullptr ? text->text() : "";
-}
-
-void printSheet(const PlayControl& pc, std::ostream& out) {
+void printSheet(const GameHarness& h, std::ostream& out) {
     for (int f = 1; f <= 10; ++f) {
         const std::string n = std::to_string(f);
         out << "frame " << f << ":";
         for (const std::string& cell :
              {"round_" + n, "leftRound_" + n, std::string(f == 10 ? "attachRound_10" : "")}) {
             if (!cell.empty()) {
-                const std::string mark = cellText(pc, cell);
+                const std::string mark = h.cellText(cell);
                 out << " " << (mark.empty() ? "." : mark);
             }
         }
-        const std::string total = cellText(pc, "score_" + n);
+        const std::string total = h.cellText("score_" + n);
         out << "  " << (total.empty() ? "" : total) << "\n";
     }
 }
@@ -80,15 +54,10 @@ int runScore(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
 
     Log::setQuiet(true);
-    Runtime rt;
-    PhysicsWorld::install(rt);
-    Scene& scene = rt.createScene("Game");
-    scene::GameSceneObjects game = scene::buildGameScene(scene);
-    PlayControl& pc = *game.control;
-    rt.runFrames(1);
-    PlayControl::playerInfo = {"You"};
-    pc.initGame(PlayControl::playerInfo);
-    PlayControl::isGameStarted = true;
+    GameHarness h;
+    const scene::GameSceneObjects& game = h.game;
+    PlayControl& pc = h.control();
+    h.startGame({"You"});
     Rigidbody* ball = game.lane.ball->getComponent<Rigidbody>();
 
     int status = 0;
@@ -100,7 +69,7 @@ int runScore(const std::vector<std::string>& args, std::ostream& out, std::ostre
             status = 2;
             break;
         }
-        if (!runUntil(rt, [&] { return laneWaits(pc); })) {
+        if (!h.runUntil([&] { return laneWaits(pc); }, kWaitLimit)) {
             err << "tenpin score: the lane did not get ready for throw " << i + 1 << "\n";
             status = 2;
             break;
@@ -133,13 +102,13 @@ int runScore(const std::vector<std::string>& args, std::ostream& out, std::ostre
         ball->setIsKinematic(true);
         game.lane.ball->transform().setPosition(Vector3(-0.92f, 0.2f, 13.1f));
         pc.isBallSport = true;
-        if (!runUntil(rt, [&] { return !pc.isBallSport && !pc.isResetingBall; })) {
+        if (!h.runUntil([&] { return !pc.isBallSport && !pc.isResetingBall; }, kWaitLimit)) {
             err << "tenpin score: the lane did not finish its cycle after throw " << i + 1 << "\n";
             status = 2;
         }
     }
     if (status == 0 || !counts.empty()) {
-        printSheet(pc, out);
+        printSheet(h, out);
         const std::vector<int>& totals = pc.ScoreData["You"];
         if (PlayControl::isGameStarted || PlayControl::isOverReseting) {
             if (PlayControl::isGameStarted) {
@@ -148,7 +117,6 @@ int runScore(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         out << "total: " << (totals.empty() ? 0 : totals.back()) << "\n";
     }
-    resetGameStatics();
     Log::setQuiet(false);
     return status;
 }

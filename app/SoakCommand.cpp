@@ -23,6 +23,7 @@
 #include "app/UserData.h"
 #include "app/WindowCommand.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/core/Log.h"
@@ -347,6 +348,7 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     WindowOptions options;
+    const GameStaticsScope statics;
     Runtime rt;
     PhysicsWorld::install(rt);
     GameWindow window;

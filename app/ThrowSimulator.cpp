@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/GameHarness.h"
 #include "feedback/MarkRule.h"
 #include "feedback/PaceDirector.h"
 #include "game/PlayControl.h"
@@ -11,12 +12,8 @@
 #include "lane/PinStanding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/Runtime.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/input/ScriptedPointer.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
@@ -48,10 +45,10 @@ int framesFor(int frames60) {
 }
 
 // One frame of the simulation, shown to the observer.
-void step(Runtime& rt, PlayControl& pc, int frames = 1) {
+void step(GameHarness& h, int frames = 1) {
     for (int i = 0; i < frames && !gStopped; ++i) {
-        rt.frame(gFrameTime);
-        if (gObserver && !gObserver(pc)) {
+        h.frame(gFrameTime);
+        if (gObserver && !gObserver(h.control())) {
             gStopped = true;
         }
     }
@@ -61,6 +58,66 @@ Vector2 pixelOf(const Camera& cam, const Vector3& world) {
     const Vector3 s = cam.worldToScreenPoint(world);
     return {s.x, s.y};
 }
+
+// What the frames of one throw show: its launch, the ball's pace and path to the pins, and its
+// end. Fed after each frame with the ball's place before the frame.
+class ThrowWatch {
+  public:
+    ThrowWatch(ThrowResult& result, const PlayControl& pc, const GameObject& ball)
+        : r_(result), pc_(pc), ball_(ball), body_(*ball.getComponent<Rigidbody>()) {}
+
+    // After a frame that ended at simulated time `t`; true once the throw has ended.
+    bool afterFrame(const Vector3& before, double t) {
+        const Vector3 p = ball_.transform().position();
+        if (r_.launched && !r_.headPinX && before.z < scene::LaneValues::headPinZ &&
+            p.z >= scene::LaneValues::headPinZ) {
+            const float f = (scene::LaneValues::headPinZ - before.z) / (p.z - before.z);
+            r_.headPinX = before.x + (p.x - before.x) * f;
+        }
+        if (pc_.isBallSport && !r_.launched) {
+            launchedAt_ = t;
+            r_.launched = true;
+            r_.hooked = PlayControl::shootParam.angularAngle > 0.0f;
+        }
+        if (!r_.launched) {
+            return false;
+        }
+        if (++framesSinceLaunch_ == 3) {
+            r_.launchSpeed = glm::length(body_.velocity());
+        }
+        if (r_.hooked && !pastHook_ && p.z >= pc_.curveAccPosZ) {
+            pastHook_ = true;
+            hookX_ = p.x;
+        }
+        if (r_.secondsToPins == 0.0f && p.z >= kHeadPinRowZ) {
+            r_.secondsToPins = static_cast<float>(t - launchedAt_);
+            const Vector3 v = body_.velocity();
+            r_.speedAtPins = glm::length(v);
+            r_.xAtPins = p.x;
+            r_.angleAtPins = std::atan2(std::abs(v.x), v.z) * 57.29578f;
+            if (pastHook_) {
+                r_.sideways = p.x - hookX_;
+            }
+        }
+        if (pc_.isFinishedHitBall) {
+            r_.ended = true;
+            r_.timedOut = pc_.reseterStartupTimer > pc_.reseterStartupMaxTime;
+            r_.secondsToEnd = static_cast<float>(t - launchedAt_);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    ThrowResult& r_;
+    const PlayControl& pc_;
+    const GameObject& ball_;
+    const Rigidbody& body_;
+    double launchedAt_ = -1.0;
+    int framesSinceLaunch_ = 0;
+    float hookX_ = 0.0f;
+    bool pastHook_ = false;
+};
 
 }  // namespace
 
@@ -144,13 +201,6 @@ int frameRate() {
     return gFrameRate;
 }
 
-void resetGameStatics() {
-    PlayControl::isGameStarted = false;
-    PlayControl::isOverReseting = false;
-    PlayControl::isGiveupGame = false;
-    PlayControl::shootParam = {};
-}
-
 ThrowResult simulateThrow(SwipeKind kind, float holdSeconds) {
     SwipeShape shape = swipeShapeFor(kind);
     shape.holdSeconds = holdSeconds;
@@ -163,13 +213,13 @@ namespace {
 // the swipe's reading and on a physics step alike, so that a swipe meets both as it does at any
 // other frame rate. `t` counts the simulated seconds. A frame rate whose frames never end on
 // one within two seconds starts where it is.
-void alignToCommonTime(Runtime& rt, PlayControl& pc, double& t) {
+void alignToCommonTime(GameHarness& h, double& t) {
     const auto onGrid = [] {
         const double tenths = (Time::time() + gFrameTime) * 10.0;
         return std::abs(tenths - std::round(tenths)) < 1e-4;
     };
     for (int i = 0; i < 2 * gFrameRate && !onGrid() && !gStopped; ++i) {
-        step(rt, pc);
+        step(h);
         t += gFrameTime;
     }
 }
@@ -206,19 +256,38 @@ void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
     pointer.release();
 }
 
-// The in-game interface, as the menu's game start leaves it: the menu and the title hidden, the
-// score sheet shown (the tools start their games without the menu).
-void showInGameInterface(const scene::GameSceneObjects& game) {
-    if (UICore::UICanvas != nullptr) {
-        for (const char* path : {"MainMenu", "Title"}) {
-            if (Transform* t = UICore::UICanvas->find(path)) {
-                t->gameObject().setActive(false);
-            }
+// After a throw's end at `t`: the lane machinery's cycle until the ball is back, and the deck
+// it leaves.
+void followToBallBack(GameHarness& h, ThrowResult& result, double t) {
+    const PlayControl& pc = h.control();
+    const double endedAt = t;
+    bool returning = false;
+    while (t - endedAt < kThrowLimit && !gStopped) {
+        step(h);
+        t += gFrameTime;
+        returning = returning || pc.isResetingBall;
+        if (returning && !pc.isResetingBall) {
+            result.ballBack = true;
+            result.secondsToBack = static_cast<float>(t - endedAt);
+            break;
         }
     }
-    if (game.ui.scorePanel != nullptr) {
-        game.ui.scorePanel->setActive(true);
+    for (const GameObject* pin : pc.ballColumn) {
+        const Vector3 p = pin->transform().position();
+        if (!isPinDown(pin->transform())) {
+            ++result.pinsStandingAfter;
+        } else if (p.y > kLaneTop - 0.01f && p.z < kDeckEndZ) {
+            ++result.debrisAfter;
+        }
     }
+    result.simulatedSeconds = t;
+}
+
+GameHarness::Options harnessOptions(const std::function<void(PlayControl&)>& configure = {}) {
+    GameHarness::Options o;
+    o.configure = configure;
+    o.startFrame = gFrameTime;
+    return o;
 }
 
 }  // namespace
@@ -226,154 +295,75 @@ void showInGameInterface(const scene::GameSceneObjects& game) {
 ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                           const std::function<void(PlayControl&)>& configure, bool untilBallBack) {
     ThrowResult result;
-    {
-        Runtime rt;
-        PhysicsWorld::install(rt);
-        ScriptedPointer pointer;
-        Input::attach(rt, pointer);
-        Scene& scene = rt.createScene("Game");
-        scene::GameSceneObjects game = scene::buildGameScene(scene);
-        PlayControl& pc = *game.control;
-        if (configure) {
-            configure(pc);
-        }
-        rt.runFrames(1, gFrameTime);  // start-up
-        showInGameInterface(game);
+    GameHarness h(harnessOptions(configure));
+    const scene::GameSceneObjects& game = h.game;
+    PlayControl& pc = h.control();
+    h.showInGameInterface();
 
-        const auto wallStart = std::chrono::steady_clock::now();
-        PlayControl::playerInfo = {"You"};
-        pc.initGame(PlayControl::playerInfo);
-        PlayControl::isGameStarted = true;
-        step(rt, pc, 2);
+    const auto wallStart = std::chrono::steady_clock::now();
+    h.startGame({"You"});
+    step(h, 2);
 
-        const Camera& cam = *pc.mainCam;
-        Rigidbody* body = game.lane.ball->getComponent<Rigidbody>();
-        double launchedAt = -1.0;
-        int framesSinceLaunch = 0;
-        float hookX = 0.0f;
-        bool pastHook = false;
-        double t = 0.0;
-        size_t next = 0;
-        while (t < kThrowLimit && !gStopped) {
-            if (!result.launched && pointer.framesLeft() == 0) {
-                if (next == swipes.size()) {
-                    step(rt, pc, framesFor(30));  // the last swipe's release has had its effect
-                    t += framesFor(30) * gFrameTime;
-                    if (!pc.isBallSport) {
-                        break;  // no swipe started a throw
-                    }
-                } else {
-                    alignToCommonTime(rt, pc, t);
-                    script(pointer, cam, game.lane.ball->transform().position(), swipes[next]);
-                    ++next;
-                    result.attempts = static_cast<int>(next);
+    const Camera& cam = *pc.mainCam;
+    ThrowWatch watch(result, pc, *game.lane.ball);
+    double t = 0.0;
+    size_t next = 0;
+    while (t < kThrowLimit && !gStopped) {
+        if (!result.launched && h.pointer.framesLeft() == 0) {
+            if (next == swipes.size()) {
+                step(h, framesFor(30));  // the last swipe's release has had its effect
+                t += framesFor(30) * gFrameTime;
+                if (!pc.isBallSport) {
+                    break;  // no swipe started a throw
                 }
-            }
-            const Vector3 before = game.lane.ball->transform().position();
-            step(rt, pc);
-            t += gFrameTime;
-            const Vector3 p = game.lane.ball->transform().position();
-            if (result.launched && !result.headPinX && before.z < scene::LaneValues::headPinZ &&
-                p.z >= scene::LaneValues::headPinZ) {
-                const float f = (scene::LaneValues::headPinZ - before.z) / (p.z - before.z);
-                result.headPinX = before.x + (p.x - before.x) * f;
-            }
-            if (pc.isBallSport && launchedAt < 0.0) {
-                launchedAt = t;
-                result.launched = true;
-                result.hooked = PlayControl::shootParam.angularAngle > 0.0f;
-            }
-            if (!result.launched) {
-                continue;
-            }
-            if (++framesSinceLaunch == 3) {
-                result.launchSpeed = glm::length(body->velocity());
-            }
-            if (result.hooked && !pastHook && p.z >= pc.curveAccPosZ) {
-                pastHook = true;
-                hookX = p.x;
-            }
-            if (result.secondsToPins == 0.0f && p.z >= kHeadPinRowZ) {
-                result.secondsToPins = static_cast<float>(t - launchedAt);
-                result.speedAtPins = glm::length(body->velocity());
-                result.xAtPins = p.x;
-                const Vector3 v = body->velocity();
-                result.angleAtPins = std::atan2(std::abs(v.x), v.z) * 57.29578f;
-                if (pastHook) {
-                    result.sideways = p.x - hookX;
-                }
-            }
-            if (pc.isFinishedHitBall) {
-                result.ended = true;
-                result.timedOut = pc.reseterStartupTimer > pc.reseterStartupMaxTime;
-                result.secondsToEnd = static_cast<float>(t - launchedAt);
-                break;
+            } else {
+                alignToCommonTime(h, t);
+                script(h.pointer, cam, game.lane.ball->transform().position(), swipes[next]);
+                ++next;
+                result.attempts = static_cast<int>(next);
             }
         }
-        result.simulatedSeconds = t;
-        result.wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        result.gutter = pc.isGutterBall;
-        if (result.ended && !pc.RoundScoreData["You"].empty()) {
-            result.scored = pc.RoundScoreData["You"].front();
+        const Vector3 before = game.lane.ball->transform().position();
+        step(h);
+        t += gFrameTime;
+        if (watch.afterFrame(before, t)) {
+            break;
         }
-        // The count happens on the step the throw ends, and the readout is written with it.
-        if (game.feedback != nullptr && game.ui.scorePanel != nullptr) {
-            if (Transform* line = game.ui.scorePanel->transform().find("ShotReadout/Text")) {
-                if (const auto* text = line->gameObject().getComponent<Text>()) {
-                    result.readout = text->text();
-                }
+    }
+    result.simulatedSeconds = t;
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    result.gutter = pc.isGutterBall;
+    if (result.ended && !pc.RoundScoreData["You"].empty()) {
+        result.scored = pc.RoundScoreData["You"].front();
+    }
+    // The count happens on the step the throw ends, and the readout is written with it.
+    if (game.feedback != nullptr && game.ui.scorePanel != nullptr) {
+        if (Transform* line = game.ui.scorePanel->transform().find("ShotReadout/Text")) {
+            if (const auto* text = line->gameObject().getComponent<Text>()) {
+                result.readout = text->text();
             }
-            result.readoutFigures = game.feedback->lastFigures();
         }
-        for (GameObject* pin : pc.ballColumn) {
-            if (isPinDown(pin->transform())) {
-                ++result.pinsDown;
-            }
+        result.readoutFigures = game.feedback->lastFigures();
+    }
+    for (GameObject* pin : pc.ballColumn) {
+        if (isPinDown(pin->transform())) {
+            ++result.pinsDown;
         }
-        if (untilBallBack && result.ended) {
-            const double endedAt = t;
-            bool returning = false;
-            while (t - endedAt < kThrowLimit && !gStopped) {
-                step(rt, pc);
-                t += gFrameTime;
-                returning = returning || pc.isResetingBall;
-                if (returning && !pc.isResetingBall) {
-                    result.ballBack = true;
-                    result.secondsToBack = static_cast<float>(t - endedAt);
-                    break;
-                }
-            }
-            for (GameObject* pin : pc.ballColumn) {
-                const Vector3 p = pin->transform().position();
-                if (!isPinDown(pin->transform())) {
-                    ++result.pinsStandingAfter;
-                } else if (p.y > kLaneTop - 0.01f && p.z < kDeckEndZ) {
-                    ++result.debrisAfter;
-                }
-            }
-            result.simulatedSeconds = t;
-        }
-        Input::detach();
-        resetGameStatics();
+    }
+    if (untilBallBack && result.ended) {
+        followToBallBack(h, result, t);
     }
     return result;
 }
 
 std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& swipes) {
     std::vector<ThrowResult> results;
-    Runtime rt;
-    PhysicsWorld::install(rt);
-    ScriptedPointer pointer;
-    Input::attach(rt, pointer);
-    Scene& scene = rt.createScene("Game");
-    scene::GameSceneObjects game = scene::buildGameScene(scene);
-    PlayControl& pc = *game.control;
-    rt.runFrames(1, gFrameTime);
-    showInGameInterface(game);
-    PlayControl::playerInfo = {"You"};
-    pc.initGame(PlayControl::playerInfo);
-    PlayControl::isGameStarted = true;
+    GameHarness h(harnessOptions());
+    const scene::GameSceneObjects& game = h.game;
+    PlayControl& pc = h.control();
+    h.showInGameInterface();
+    h.startGame({"You"});
     const Camera& cam = *pc.mainCam;
     double t = 0.0;
     for (const SwipeShape& shape : swipes) {
@@ -382,39 +372,23 @@ std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& sw
         // The lane waits for the throw: the ball is home and nothing else is moving.
         while (t < kThrowLimit * static_cast<double>(results.size() + 1) && !gStopped &&
                (pc.isBallSport || pc.isResetingBall || !PlayControl::isGameStarted)) {
-            step(rt, pc);
+            step(h);
             t += gFrameTime;
         }
-        alignToCommonTime(rt, pc, t);
-        script(pointer, cam, game.lane.ball->transform().position(), shape);
+        alignToCommonTime(h, t);
+        script(h.pointer, cam, game.lane.ball->transform().position(), shape);
         const size_t slotsBefore = pc.RoundScoreData["You"].size();
-        double launchedAt = -1.0;
+        ThrowWatch watch(r, pc, *game.lane.ball);
         const double limit = t + kThrowLimit;
         while (t < limit && !gStopped) {
             const Vector3 before = game.lane.ball->transform().position();
-            step(rt, pc);
+            step(h);
             t += gFrameTime;
-            const Vector3 p = game.lane.ball->transform().position();
-            if (!r.launched && pc.isBallSport) {
-                r.launched = true;
-                r.hooked = PlayControl::shootParam.angularAngle > 0.0f;
-                launchedAt = t;
-            }
-            if (!r.launched) {
-                if (pointer.framesLeft() == 0 && t - limit + kThrowLimit > 1.0) {
-                    break;  // a second after the release nothing rolls
-                }
-                continue;
-            }
-            if (!r.headPinX && before.z < scene::LaneValues::headPinZ &&
-                p.z >= scene::LaneValues::headPinZ) {
-                const float f = (scene::LaneValues::headPinZ - before.z) / (p.z - before.z);
-                r.headPinX = before.x + (p.x - before.x) * f;
-            }
-            if (pc.isFinishedHitBall) {
-                r.ended = true;
-                r.secondsToEnd = static_cast<float>(t - launchedAt);
+            if (watch.afterFrame(before, t)) {
                 break;
+            }
+            if (!r.launched && h.pointer.framesLeft() == 0 && t - limit + kThrowLimit > 1.0) {
+                break;  // a second after the release nothing rolls
             }
         }
         r.gutter = pc.isGutterBall;
@@ -427,8 +401,6 @@ std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& sw
             break;
         }
     }
-    Input::detach();
-    resetGameStatics();
     return results;
 }
 
@@ -505,23 +477,6 @@ class GameTally {
 
 namespace {
 
-// The game scene on its own runtime, for one game or for games played one after another.
-struct SimLane {
-    Runtime rt;
-    ScriptedPointer pointer;
-    scene::GameSceneObjects game;
-    SimLane() {
-        PhysicsWorld::install(rt);
-        Input::attach(rt, pointer);
-        game = scene::buildGameScene(rt.createScene("Game"));
-        rt.runFrames(1, gFrameTime);
-    }
-    ~SimLane() {
-        Input::detach();
-        resetGameStatics();
-    }
-};
-
 // The moments of a throw's cycle a give-up may fall in.
 constexpr const char* kMoments[] = {"swipe",     "roll",  "pin-check",
                                     "pinsetter", "sweep", "ball-return"};
@@ -562,10 +517,11 @@ std::string laneFlags(const PlayControl& pc, const scene::GameSceneObjects& game
            " reseterY=" + std::to_string(pc.ballReseter->transform().localPosition().y);
 }
 
-GameResult playGame(SimLane& lane, const GameOptions& options) {
+// One game on `lane`, as the menu's game start leaves the lane (the games of a run with give-ups
+// share one).
+GameResult playGame(GameHarness& lane, const GameOptions& options) {
     GameResult result;
     const double gameLimit = (options.matched ? 40.0 : 20.0) * 60.0;  // simulated seconds
-    Runtime& rt = lane.rt;
     ScriptedPointer& pointer = lane.pointer;
     const scene::GameSceneObjects& game = lane.game;
     PlayControl& pc = *game.control;
@@ -583,7 +539,7 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
             player.name = name;
             result.players.push_back(player);
         }
-        showInGameInterface(game);
+        lane.showInGameInterface();
         pc.initGame(PlayControl::playerInfo);
         if (options.level) {
             pc.curAIRivalLevelIdx = *options.level;
@@ -631,7 +587,7 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
                     pointer.release();
                 }
             }
-            step(rt, pc);
+            step(lane);
             t += gFrameTime;
             ++frame;
             if (pc.isFinishedCheckBallColumn && !counted) {
@@ -660,10 +616,10 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
                 result.givenUp = kMoments[quitMoment];
                 game.menu->exitGame();
                 const int liftFrames = pointer.framesLeft();
-                step(rt, pc, liftFrames);
+                step(lane, liftFrames);
                 game.menu->quitGameToMain();
                 const int menuFrames = framesFor(Random::range(0, 1200));  // up to 20 s
-                step(rt, pc, menuFrames);
+                step(lane, menuFrames);
                 t += (liftFrames + menuFrames) * gFrameTime;
                 break;
             }
@@ -706,7 +662,7 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
 }  // namespace
 
 GameResult simulateGame(const GameOptions& options) {
-    SimLane lane;
+    GameHarness lane(harnessOptions());
     return playGame(lane, options);
 }
 
@@ -718,7 +674,7 @@ void simulateGames(const GameOptions& options, long long count,
         }
         return;
     }
-    SimLane lane;
+    GameHarness lane(harnessOptions());
     for (long long g = 0; g < count; ++g) {
         GameResult r = playGame(lane, options);
         if (g + 1 == count && !r.givenUp.empty()) {
@@ -729,7 +685,7 @@ void simulateGames(const GameOptions& options, long long count,
                        pc.isFinishedHitBall || pc.isCleanerWorking;
             };
             for (int i = 0; i < framesFor(60 * 60) && busy() && !gStopped; ++i) {
-                step(lane.rt, pc);
+                step(lane);
             }
             if (busy() && !gStopped) {
                 r.stuckState = "after the give-up: " + laneFlags(pc, lane.game);

@@ -1,8 +1,8 @@
 #pragma once
-// Headless throws on the real game scene: a scripted pointer presses on the ball, swipes up the
-// screen and lets go, through the same input path a player's finger takes; the game controller
-// launches the ball and real physics rolls it into a fresh rack. For `tenpin simulate` and the
-// throw benchmark.
+// Headless throws on the real game scene (on a GameHarness): a scripted pointer presses on the
+// ball, swipes up the screen and lets go, through the same input path a player's finger takes;
+// the game controller launches the ball and real physics rolls it into a fresh rack. For
+// `tenpin simulate` and the throw benchmark.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -155,9 +155,5 @@ constexpr int kMinFrameRate = 30;
 constexpr int kMaxFrameRate = 240;
 void setFrameRate(int fps);
 int frameRate();
-
-// Puts the game controller's class-wide flags and throw back as a fresh process has them, for
-// the next headless game.
-void resetGameStatics();
 
 }  // namespace tenpin::app

@@ -13,6 +13,7 @@
 #include "app/ScreenPicker.h"
 #include "app/UserData.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -164,8 +165,6 @@ std::optional<WindowGame> startWindowGame(Runtime& rt, GameWindow& window) {
 
 void endWindowGame() {
     Input::detach();
-    PlayControl::isGameStarted = false;
-    UICore::UICanvas = nullptr;
     Prefs::close();
 }
 
@@ -185,6 +184,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     WindowOptions options;
+    const GameStaticsScope statics;
     Runtime rt;
     PhysicsWorld::install(rt);
     GameWindow window;

@@ -57,8 +57,7 @@ struct WindowGame {
     std::unique_ptr<PointerGate> pointer;  // attached to Input until endWindowGame
 };
 std::optional<WindowGame> startWindowGame(Runtime& rt, GameWindow& window);
-// The pointer detached, the class-wide state a next game in this process reads cleared, the
-// store closed.
+// The pointer detached and the store closed.
 void endWindowGame();
 
 // The line a screenshot prints: where the ball is in the picture (image rows from the top).

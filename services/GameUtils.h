@@ -28,6 +28,7 @@ class GameUtils {
 
     // --- Connectivity probe --------------------------------------------------------------
     // Seconds one probe may take before it counts as offline; 15 (tests shorten it).
+    static constexpr double kProbeTimeoutSeconds = 15.0;
     static double probeTimeoutSeconds;
 
     // Result of the last probe: 1 online, 0 offline or no result.

@@ -14,7 +14,7 @@ namespace tenpin {
 
 int GameUtils::netState = 0;
 int GameUtils::isLinkingNet = 0;
-double GameUtils::probeTimeoutSeconds = 15.0;
+double GameUtils::probeTimeoutSeconds = kProbeTimeoutSeconds;
 // Settings keeps its table in function-local statics, so it is ready during static start-up.
 std::string GameUtils::testURL = Settings::get(Settings::kProbeUrl);
 unsigned long long GameUtils::probesStarted_ = 0;

@@ -12,7 +12,8 @@
 //      and sRGB-encoded, into a target of the renderer's own at the render scale
 //      (multisampled and resolved where the GL offers it and is not a software rasterizer),
 //      then stretched over the default framebuffer, which needs no depth buffer
-// Every pass leaves out the renderers outside its view.
+// Every pass leaves out the renderers outside its view. What each pass draws is worked out on
+// the CPU first (FramePlan.h, ShadowPlan.h); the passes are in platform/render/gl/, one a file.
 // Owned by the window backend; needs its GL ES 3.0 context current for every call. Headless
 // runs have no renderer at all.
 //

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
-#include "platform/render/GlProgram.h"
+#include "platform/render/gl/GlProgram.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/UiDrawList.h"

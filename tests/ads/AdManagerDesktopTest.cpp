@@ -14,6 +14,7 @@
 
 #include "ads/googleAdManager.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/DesktopAdsCanvas.h"
@@ -43,9 +44,7 @@ class AdManagerOnDesktopSdk : public ::testing::Test {
     void SetUp() override {
         prefs_ = std::make_unique<test::TempPrefs>("tenpin-ads");
         DataController::coins = 2000;
-        GAM::resetClassState();
-        PlayControl::isGameStarted = false;
-        UICore::isShowingUI = true;
+        resetGameStatics();
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdLoadDelay, "0"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdFillRate, "1"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdRewardAmount, "10"));
@@ -58,8 +57,7 @@ class AdManagerOnDesktopSdk : public ::testing::Test {
     }
     void TearDown() override {
         rt.reset();
-        GAM::resetClassState();
-        UICore::isShowingUI = false;
+        resetGameStatics();
         Settings::reset();
         prefs_.reset();
     }

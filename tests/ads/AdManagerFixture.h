@@ -11,6 +11,7 @@
 
 #include "ads/googleAdManager.h"
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -31,9 +32,7 @@ class AdManagerFixture : public ::testing::Test {
     void SetUp() override {
         prefs = std::make_unique<TempPrefs>("tenpin-ads");
         DataController::coins = 2000;
-        googleAdManager::resetClassState();
-        PlayControl::isGameStarted = false;
-        UICore::isShowingUI = true;
+        resetGameStatics();
         rt.setService<MobileAds>(ads.get());
 
         Scene& scene = rt.createScene("game");
@@ -48,9 +47,7 @@ class AdManagerFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        googleAdManager::resetClassState();
-        PlayControl::isGameStarted = false;
-        UICore::isShowingUI = false;
+        resetGameStatics();
         prefs.reset();
     }
 

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "ads/googleAdManager.h"
-#include "app/ThrowSimulator.h"
+#include "app/GameHarness.h"
 #include "app/WindowCommand.h"
 #include "data/DataController.h"
 #include "game/PlayControl.h"
@@ -52,33 +52,26 @@ class AdOwnsThePointer : public ::testing::Test {
   protected:
     void SetUp() override {
         prefs_ = std::make_unique<test::TempPrefs>("tenpin-adpointer");
-        GAM::resetClassState();
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdLoadDelay, "0"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdFillRate, "1"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdRewardCountdown, "0.5"));
 
-        rt = std::make_unique<Runtime>();
-        PhysicsWorld::install(*rt);
-        sdk = &DesktopAds::install(*rt);
-        gate = app::adAwarePointer(device, *sdk);
-        Input::attach(*rt, *gate);
-        game = scene::buildGameScene(rt->createScene("Game"));
-        rt->runFrames(1);
+        // The desktop SDK on the runtime, and the window's gate between the finger and the game.
+        app::GameHarness::Options options;
+        options.setUp = [this](Runtime& runtime, ScriptedPointer& finger) {
+            sdk = &DesktopAds::install(runtime);
+            gate = app::adAwarePointer(finger, *sdk);
+            return gate.get();
+        };
+        harness = std::make_unique<app::GameHarness>(options);
+        rt = &harness->runtime();
+        game = harness->game;
         pc = game.control;
-        PlayControl::playerInfo = {"You"};
-        pc->initGame(PlayControl::playerInfo);
-        PlayControl::isGameStarted = true;
+        harness->startGame({"You"});
         rt->runFrames(2);
     }
     void TearDown() override {
-        Input::detach();
-        rt.reset();
-        app::resetGameStatics();
-        PlayControl::playerInfo.clear();
-        GAM::resetClassState();
-        UICore::isShowingUI = true;
-        UICore::isShowScorePanel = false;
-        UICore::UICanvas = nullptr;
+        harness.reset();
         DataController::resetData();
         Settings::reset();
         prefs_.reset();
@@ -96,8 +89,11 @@ class AdOwnsThePointer : public ::testing::Test {
         const Vector3 ball = game.lane.ball->transform().position();
         const Vector2 press = pixelOf(ball);
         const Vector2 aim = pixelOf(Vector3(ball.x, 0.12f, ball.z + 1.6f));
-        device.press(press).moveTo(aim, 8).moveTo(press + (aim - press) * 1.25f, 2).release();
-        rt->runFrames(device.framesLeft() + 20);
+        harness->pointer.press(press)
+            .moveTo(aim, 8)
+            .moveTo(press + (aim - press) * 1.25f, 2)
+            .release();
+        rt->runFrames(harness->pointer.framesLeft() + 20);
     }
     // A tap on the middle of the ad's close button, in drawable pixels.
     void tapClose() {
@@ -105,13 +101,13 @@ class AdOwnsThePointer : public ::testing::Test {
         const CanvasRect r =
             canvas.closeButton().gameObject().getComponent<RectTransform>()->worldRect();
         Canvas* drawn = canvas.gameObject().getComponent<Canvas>();
-        device.tap(drawn->fitToScreen().toScreen(r.center()));
+        harness->pointer.tap(drawn->fitToScreen().toScreen(r.center()));
     }
 
-    ScriptedPointer device;
-    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<PointerGate> gate;  // outlives the harness, whose runtime polls it
+    std::unique_ptr<app::GameHarness> harness;
+    Runtime* rt = nullptr;
     DesktopAds* sdk = nullptr;
-    std::unique_ptr<PointerGate> gate;
     scene::GameSceneObjects game;
     PlayControl* pc = nullptr;
 

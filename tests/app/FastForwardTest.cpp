@@ -56,8 +56,6 @@ GameRun play(bool fastForward, bool matched) {
     DataController::bestScore = 0;
     DataController::turkeyCombo = 0;
     DataController::strikeReward = 0;
-    UICore::isShowScorePanel = false;
-    UICore::isShowingUI = true;
     app::setFrameObserver(
         [&run, clock = static_cast<StepClock*>(nullptr)](PlayControl& pc) mutable {
             if (clock == nullptr) {

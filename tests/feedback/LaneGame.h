@@ -1,10 +1,12 @@
 #pragma once
-// The real game scene, headless, with real Bullet physics and the pointer scripted as a finger:
-// a single game started on the lane the way the menu leaves it, and a straight swipe to throw.
+// The real game scene on the headless harness (real Bullet physics, the pointer scripted as a
+// finger): a single game started on the lane the way the menu leaves it once the camera is there,
+// and a straight swipe to throw.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/GameHarness.h"
 #include "feedback/PaceDirector.h"
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
@@ -12,9 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
 #include "platform/input/ScriptedPointer.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "scene/GameScene.h"
 #include "tests/support/IdleAds.h"
@@ -24,38 +24,19 @@ namespace tenpin::test {
 
 class LaneGame {
   public:
-    explicit LaneGame(std::vector<std::string> players = {"You"}) {
-        PhysicsWorld::install(rt);
-        Input::attach(rt, pointer);
-        scene_ = &rt.createScene("Game");
-        game = scene::buildGameScene(*scene_);
-        pc = game.control;
-        director = game.feedback;
-        rt.runFrames(1);
-        for (const char* path : {"MainMenu", "Title"}) {
-            if (Transform* t = find(path)) {
-                t->gameObject().setActive(false);
-            }
-        }
-        game.ui.scorePanel->setActive(true);
-        PlayControl::playerInfo = std::move(players);
-        pc->initGame(PlayControl::playerInfo);
-        PlayControl::isGameStarted = true;
+    explicit LaneGame(std::vector<std::string> players = {"You"})
+        : harness(ads.options()),
+          rt(harness.runtime()),
+          pointer(harness.pointer),
+          game(harness.game),
+          pc(game.control),
+          director(game.feedback) {
+        harness.showInGameInterface();
+        harness.startGame(std::move(players));
         UICore::isShowingUI = false;
         rt.runFrames(2);
     }
-    ~LaneGame() {
-        Input::detach();
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-        PlayControl::isGiveupGame = false;
-        PlayControl::playerInfo.clear();
-        PlayControl::shootParam = {};
-        UICore::isShowingUI = true;
-        UICore::isShowScorePanel = false;
-        UICore::UICanvas = nullptr;
-        Time::setTimeScale(1.0f);
-    }
+    ~LaneGame() { Time::setTimeScale(1.0f); }
     LaneGame(const LaneGame&) = delete;
     LaneGame& operator=(const LaneGame&) = delete;
 
@@ -94,15 +75,13 @@ class LaneGame {
                runUntil([this] { return pc->isFinishedCheckBallColumn; });
     }
 
-    Runtime rt;
-    IdleAds ads{rt};
-    ScriptedPointer pointer;
-    scene::GameSceneObjects game;
+    IdleAds ads;  // outlives the harness
+    app::GameHarness harness;
+    Runtime& rt;
+    ScriptedPointer& pointer;
+    scene::GameSceneObjects& game;
     PlayControl* pc = nullptr;
     feedback::PaceDirector* director = nullptr;
-
-  private:
-    Scene* scene_ = nullptr;
 };
 
 }  // namespace tenpin::test

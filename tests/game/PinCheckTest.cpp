@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/GameHarness.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/PinStanding.h"
 #include "platform/core/Log.h"
@@ -16,16 +17,20 @@ namespace {
 
 class PinCheckTest : public ::testing::Test {
   protected:
-    PinCheckTest() : world(PhysicsWorld::install(rt)), scene(rt.createScene("Game")) {
-        game = scene::buildGameScene(scene);
-        pc = game.control;
-        rt.frame(0.02f);  // start-up
-        CleanerAnimation::cleanColum.clear();
+    PinCheckTest()
+        : harness(ads.options(startStep())),
+          rt(harness.runtime()),
+          world(harness.physics()),
+          scene(harness.scene()),
+          game(harness.game),
+          pc(game.control) {
         UICore::isShowScorePanel = true;  // the sheet is in: the check does not slide it
     }
-    ~PinCheckTest() override {
-        CleanerAnimation::cleanColum.clear();
-        UICore::isShowScorePanel = false;
+
+    static app::GameHarness::Options startStep() {
+        app::GameHarness::Options o;
+        o.startFrame = 0.02f;  // start-up
+        return o;
     }
 
     GameObject& pin(int n) { return *game.lane.pins[static_cast<size_t>(n - 1)]; }
@@ -42,11 +47,12 @@ class PinCheckTest : public ::testing::Test {
         return light != nullptr && light->gameObject().activeSelf();
     }
 
-    Runtime rt;
-    test::IdleAds ads{rt};
+    test::IdleAds ads;  // outlives the harness
+    app::GameHarness harness;
+    Runtime& rt;
     PhysicsWorld& world;
     Scene& scene;
-    scene::GameSceneObjects game;
+    scene::GameSceneObjects& game;
     PlayControl* pc = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHarness.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/PinStanding.h"
 #include "platform/core/Log.h"
@@ -27,29 +28,28 @@ struct Phase {
 // test to lay out the pins and the ball.
 class Pinsetter : public ::testing::Test {
   protected:
-    Pinsetter() : game(build(rt)), pc(*game.control) {
-        rt.frame(0.02f);
-        PlayControl::playerInfo = {"You"};
-        pc.initGame(PlayControl::playerInfo);
-        PlayControl::isGameStarted = true;
+    Pinsetter()
+        : harness(ads.options(quietStart())),
+          rt(harness.runtime()),
+          game(harness.game),
+          pc(harness.control()) {
+        harness.startGame({"You"});
         pc.isResetingBall = false;
     }
-    ~Pinsetter() override {
-        Log::setQuiet(false);
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-    }
+    ~Pinsetter() override { Log::setQuiet(false); }
 
-    static scene::GameSceneObjects build(Runtime& runtime) {
+    static app::GameHarness::Options quietStart() {
         Log::setQuiet(true);
-        PhysicsWorld::install(runtime);
-        return scene::buildGameScene(runtime.createScene("Game"));
+        app::GameHarness::Options o;
+        o.startFrame = 0.02f;
+        return o;
     }
 
-    test::TempPrefs prefs{"tenpin-pinsetter"};  // outlives the runtime
-    Runtime rt;
-    test::IdleAds ads{rt};
-    scene::GameSceneObjects game;
+    test::TempPrefs prefs{"tenpin-pinsetter"};  // outlives the harness
+    test::IdleAds ads;
+    app::GameHarness harness;
+    Runtime& rt;
+    scene::GameSceneObjects& game;
     PlayControl& pc;
 };
 

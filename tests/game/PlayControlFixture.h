@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -91,18 +92,14 @@ class PlayControlTest : public ::testing::Test {
         resetStatics();
     }
 
+    // As a fresh process has them, but for the lane's own values: the sound on and the menu
+    // gone (the camera at the lane).
     static void resetStatics() {
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-        PlayControl::isGiveupGame = false;
-        PlayControl::playerInfo.clear();
-        PlayControl::shootParam = GameUtils::ShootParam{};
+        resetGameStatics();
         DataController::needHelp = false;
         DataController::averageScore = 0;
         Sound::isAudioOn = 1;
-        UICore::isShowScorePanel = false;
         UICore::isShowingUI = false;
-        UICore::UICanvas = nullptr;
         Random::clearScript();
     }
 

@@ -2,6 +2,7 @@
 // started, only while a game runs.
 #include <gtest/gtest.h>
 
+#include "app/GameHarness.h"
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -19,20 +20,12 @@ namespace {
 
 class ScorePanelSlide : public ::testing::Test {
   protected:
-    ScorePanelSlide() {
-        PhysicsWorld::install(rt);
-        Scene& scene = rt.createScene("Game");
-        game = scene::buildGameScene(scene);
-        rt.runFrames(1);
+    ScorePanelSlide() : harness(ads.options()), rt(harness.runtime()), game(harness.game) {
         menu = game.menu;
         panel = &game.ui.scorePanel->transform();
         hidden = panel->localPosition();
     }
-    ~ScorePanelSlide() override {
-        PlayControl::isGameStarted = false;
-        UICore::isShowScorePanel = false;
-        Screen::setSize(1080, 1920);
-    }
+    ~ScorePanelSlide() override { Screen::setSize(1080, 1920); }
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
             rt.frame(0.02f);
@@ -42,9 +35,10 @@ class ScorePanelSlide : public ::testing::Test {
         return game.ui.scorePanel->getComponent<RectTransform>()->size().y;
     }
 
-    Runtime rt;
-    test::IdleAds ads{rt};
-    scene::GameSceneObjects game;
+    test::IdleAds ads;  // outlives the harness
+    app::GameHarness harness;
+    Runtime& rt;
+    scene::GameSceneObjects& game;
     UICore* menu = nullptr;
     Transform* panel = nullptr;
     Vector3 hidden{0.0f};

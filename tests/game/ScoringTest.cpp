@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/DataController.h"
+#include "game/GameStatics.h"
 #include "platform/ui/Text.h"
 #include "scene/InterfaceScene.h"
 #include "tests/game/PlayControlFixture.h"
@@ -44,7 +45,7 @@ class Scoring : public ::testing::Test {
         DataController::turkey = 0;
         DataController::turkeyCombo = 0;
     }
-    ~Scoring() override { PlayControl::playerInfo.clear(); }
+    ~Scoring() override { resetGameStatics(); }
 
     std::string cell(const std::string& name) {
         Transform* t = ui.scorePanel->transform().find(name);
@@ -240,11 +241,6 @@ class Turns : public Scoring {
         pc->curPlayerIdx = 0;
         pc->curScoreRoundNum = 1;
         stand.assign(PlayControl::playerInfo.size(), false);
-    }
-    ~Turns() override {
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-        UICore::UICanvas = nullptr;
     }
 
     void matched() {

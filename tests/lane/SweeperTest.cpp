@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/GameHarness.h"
 #include "game/PlayControl.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/CollinsionEvent.h"
@@ -22,10 +23,11 @@ namespace {
 
 class Sweeper : public ::testing::Test {
   protected:
-    Sweeper() : scene(rt.createScene("Game")) {
-        PhysicsWorld::install(rt);
-        game = scene::buildGameScene(scene);
-        rt.frame(0.02f);
+    Sweeper()
+        : harness(ads.options(startStep())),
+          rt(harness.runtime()),
+          scene(harness.scene()),
+          game(harness.game) {
         sweeper = game.lane.ballCleaner->getComponent<CleanerAnimation>();
         bar = game.lane.ballCleaner->transform()
                   .find("CleanerBar")
@@ -33,12 +35,18 @@ class Sweeper : public ::testing::Test {
                   .getComponent<CollinsionEvent>();
         floor = game.lane.floorGround->getComponent<CollinsionEvent>();
     }
-    ~Sweeper() override { CleanerAnimation::cleanColum.clear(); }
 
-    Runtime rt;
-    test::IdleAds ads{rt};
+    static app::GameHarness::Options startStep() {
+        app::GameHarness::Options o;
+        o.startFrame = 0.02f;
+        return o;
+    }
+
+    test::IdleAds ads;  // outlives the harness
+    app::GameHarness harness;
+    Runtime& rt;
     Scene& scene;
-    scene::GameSceneObjects game;
+    scene::GameSceneObjects& game;
     CleanerAnimation* sweeper = nullptr;
     CollinsionEvent* bar = nullptr;
     CollinsionEvent* floor = nullptr;

@@ -1,6 +1,8 @@
 // The camera's menu sway (out to the menu pose, back, out to its mirror, back), the glide to the
 // game pose when a game starts and the hand-over on arrival, on physics steps of a headless
 // runtime.
+#include "app/GameHarness.h"
+#include "game/GameStatics.h"
 #include "presentation/CamAnimation.h"
 
 #include <gtest/gtest.h>
@@ -59,15 +61,10 @@ class CamAnimationTest : public ::testing::Test {
         cam = camera.addComponent<CamAnimation>();
         cam->endUICamPos = kMenuPos;
         cam->startGameCamPos = kGamePos;
+        resetGameStatics();
         UICore::UICanvas = &canvas.transform();
-        UICore::isShowingUI = true;
-        PlayControl::isGameStarted = false;
     }
-    ~CamAnimationTest() override {
-        UICore::UICanvas = nullptr;
-        UICore::isShowingUI = false;
-        PlayControl::isGameStarted = false;
-    }
+    ~CamAnimationTest() override { resetGameStatics(); }
     // One physics step per call.
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -301,9 +298,10 @@ bool onScreen(const Vector3& s) {
 
 TEST(CamAnimationInTheGameScene, SwaysFromTheCameraStartPoseAndKeepsThePinsInView) {
     Log::setQuiet(true);
-    Runtime rt;
-    PhysicsWorld::install(rt);
-    scene::GameSceneObjects game = scene::buildGameScene(rt.createScene("Game"));
+    app::GameHarness::Options built;
+    built.startFrame = 0.0f;  // as built, before any component starts
+    app::GameHarness harness(built);
+    const scene::GameSceneObjects& game = harness.game;
     GameObject& camera = *game.lane.camera;
     auto* cam = camera.getComponent<CamAnimation>();
     ASSERT_NE(cam, nullptr);

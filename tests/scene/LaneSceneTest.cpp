@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHarness.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -107,10 +108,15 @@ bool overLaneSurface(const Vector3& p) {
 }
 
 // A headless run of the lane scene.
-class HeadlessLane {
+// The lane's objects alone on the headless harness, with a ball to roll at the pins.
+class BallOnLane {
   public:
-    HeadlessLane()
-        : world(PhysicsWorld::install(rt)), scene(rt.createScene("lane")), lane(buildLane(scene)) {
+    BallOnLane()
+        : harness(laneOnly()),
+          rt(harness.runtime()),
+          world(harness.physics()),
+          scene(harness.scene()),
+          lane(harness.game.lane) {
         for (const ShapePart& part : pinHullParts()) {
             pinPoints.insert(pinPoints.end(), part.points.begin(), part.points.end());
         }
@@ -142,15 +148,22 @@ class HeadlessLane {
                                               [](const GameObject* p) { return isDown(*p); }));
     }
 
-    Runtime rt;
+    app::GameHarness harness;
+    Runtime& rt;
     PhysicsWorld& world;
     Scene& scene;
-    LaneObjects lane;
+    LaneObjects& lane;
     std::vector<Vector3> pinPoints;  // the pin's hull points, in the pin's frame
     float lowestOverSurface = 1.0f;  // lowest pin point seen above the lane's surface
     float deepestInBall = -1.0f;     // deepest any pin point reached inside the ball
 
   private:
+    static app::GameHarness::Options laneOnly() {
+        app::GameHarness::Options o;
+        o.laneOnly = true;
+        o.startFrame = 0.0f;
+        return o;
+    }
     void watch() {
         const Vector3 ball = lane.ball->transform().position();
         for (const GameObject* pin : lane.pins) {
@@ -168,7 +181,7 @@ class HeadlessLane {
 // ---- the scene's contract ---------------------------------------------------------------------
 
 TEST(LaneScene, ObjectsCarryTheNamesTagsAndPathsTheGameLooksUp) {
-    HeadlessLane h;
+    BallOnLane h;
     const LaneObjects& l = h.lane;
     const std::pair<const char*, GameObject*> named[] = {
         {"BowlingBall", l.ball},
@@ -254,7 +267,7 @@ struct SpotCase {
 // cells only where no point light reaches, which holds while every point light stands on our
 // lane's centre line within the fills' range.
 TEST(LaneScene, FacesThePointLightsReachAreGridsAndOnlyFacesBeyondAreWhole) {
-    HeadlessLane h;
+    BallOnLane h;
     int points = 0;
     for (const auto& obj : h.scene.objects()) {
         const Light* light = obj->getComponent<Light>();
@@ -294,7 +307,7 @@ TEST(LaneScene, FacesThePointLightsReachAreGridsAndOnlyFacesBeyondAreWhole) {
 }
 
 TEST(LaneScene, PinsStandOnTheirSpotsInStandardNumbering) {
-    HeadlessLane h;
+    BallOnLane h;
     const float s = 0.3048f;
     const SpotCase spots[] = {
         {1, 0.0f, 0}, {2, -0.5f * s, 1}, {3, 0.5f * s, 1},  {4, -s, 2},       {5, 0.0f, 2},
@@ -315,7 +328,7 @@ TEST(LaneScene, PinsStandOnTheirSpotsInStandardNumbering) {
 }
 
 TEST(LaneScene, PinsStandStillForFiveSeconds) {
-    HeadlessLane h;
+    BallOnLane h;
     float drift = 0.0f;
     float tilt = 0.0f;
     for (int i = 0; i < 250; ++i) {
@@ -335,7 +348,7 @@ TEST(LaneScene, PinsStandStillForFiveSeconds) {
 // ---- throws -----------------------------------------------------------------------------------
 
 TEST(LaneScene, StraightBallFromTheStartSpotReachesThePinsAndKnocksMostDown) {
-    HeadlessLane h;
+    BallOnLane h;
     BallRules& rules = h.roll(V::ballStart, Vector3(0.0f, 0.0f, 7.0f));
     h.run(8.0f);
     const BallRules::Meeting* hit = rules.first("pin");
@@ -353,7 +366,7 @@ TEST(LaneScene, PocketHitsCarryNineOrMoreOnAverage) {
     int total = 0;
     const float angles[] = {0.0f, 2.0f, 4.0f, 6.0f};
     for (const float degrees : angles) {
-        HeadlessLane h;
+        BallOnLane h;
         const float a = degrees * math::kDeg2Rad;
         const float startZ = 8.0f;
         const float x = -0.92f + 0.06f + (V::headPinZ - startZ) * std::tan(a);
@@ -377,7 +390,7 @@ class GutterBall : public ::testing::TestWithParam<GutterCase> {};
 
 TEST_P(GutterBall, StaysInItsGutterToThePit) {
     const GutterCase& c = GetParam();
-    HeadlessLane h;
+    BallOnLane h;
     h.lane.ball->addComponent<GutterRule>();
     h.roll(Vector3(c.x, V::ballStart.y, V::ballStart.z), Vector3(c.sideways, 0.0f, 6.0f));
     const bool left = c.x < V::centreX;
@@ -410,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(LaneScene, GutterBall,
                          });
 
 TEST(LaneScene, BallEndsInThePitBeyondTheEndOfTheLane) {
-    HeadlessLane h;
+    BallOnLane h;
     h.lane.pinsParent->setActive(false);  // a clear deck
     BallRules& rules = h.roll(V::ballStart, Vector3(0.0f, 0.0f, 7.0f));
     h.run(5.0f);
@@ -436,7 +449,7 @@ TEST(LaneScene, BallEndsInThePitBeyondTheEndOfTheLane) {
 }
 
 TEST(LaneScene, PinsHeapedInThePitComeToRestAndSleep) {
-    HeadlessLane h;
+    BallOnLane h;
     // The ten pins dropped in a heap against the curtain, lying every which way.
     for (size_t i = 0; i < h.lane.pins.size(); ++i) {
         const float k = static_cast<float>(i);
@@ -475,7 +488,7 @@ bool onScreen(const Vector3& s) {
 }
 
 TEST(LaneScene, CameraSeesTheLaneAndItsRaysMeetTheSurface) {
-    HeadlessLane h;
+    BallOnLane h;
     const Camera& cam = *h.lane.camera->getComponent<Camera>();
     ASSERT_EQ(cam.pixelWidth(), 1080);
     ASSERT_EQ(cam.pixelHeight(), 1920);
@@ -560,7 +573,7 @@ TEST(LaneScene, CameraSeesTheLaneAndItsRaysMeetTheSurface) {
 TEST(LaneScene, NothingStandsBetweenTheCameraPosesAndThePins) {
     // From home and from the pose that watches the pins fall, the lines of sight to every pin's
     // crown, neck and belly end on a pin, not on the raised sweeper or the pinsetter.
-    HeadlessLane h;
+    BallOnLane h;
     for (const Vector3& eye : {V::cameraHome, V::endCamSportPos}) {
         for (const GameObject* pin : h.lane.pins) {
             for (const float up : {0.36f, 0.25f, 0.11f}) {
@@ -585,7 +598,7 @@ float movePinsetter(GameObject& setter, float direction) {
 }
 
 TEST(LaneScene, PinsetterIsMountedSoItsBackwardAxisLowersIt) {
-    HeadlessLane h;
+    BallOnLane h;
     Transform& setter = h.lane.ballReseter->transform();
     EXPECT_FLOAT_EQ(setter.localPosition().y, -0.35f);
     const Vector3 before = setter.localPosition();
@@ -597,7 +610,7 @@ TEST(LaneScene, PinsetterIsMountedSoItsBackwardAxisLowersIt) {
 }
 
 TEST(LaneScene, RackCarriedDownByThePinsetterLandsOnTheDeck) {
-    HeadlessLane h;
+    BallOnLane h;
     GameObject& setter = *h.lane.ballReseter;
     const std::vector<GameObject*>& pins = h.lane.pins;
     std::vector<float> travel;
@@ -696,7 +709,7 @@ Extent barExtent() {
 }
 
 TEST(LaneScene, SweeperRestsRaisedAndComesDownAcrossTheDeckInFrontOfThePins) {
-    HeadlessLane h;
+    BallOnLane h;
     GameObject& sweeper = *h.lane.ballCleaner;
     EXPECT_NEAR(sweeper.transform().localEulerAngles().x, 90.0f, 0.01f);
     EXPECT_NEAR(sweeper.transform().localEulerAngles().z, 0.0f, 0.01f);
@@ -723,7 +736,7 @@ TEST(LaneScene, SweeperRestsRaisedAndComesDownAcrossTheDeckInFrontOfThePins) {
 class SweepingBar : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SweepingBar, PushesFallenPinsIntoThePit) {
-    HeadlessLane h;
+    BallOnLane h;
     // Two pins lying on a cleared deck, one across the lane and one along it.
     GameObject& across = *h.lane.pins[3];
     GameObject& along = *h.lane.pins[8];

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameStatics.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -60,14 +61,11 @@ struct Matching : Component {};
 class ProbeTest : public ::testing::Test {
   protected:
     ProbeTest() : owner(*rt.createScene("t").createObject("UI").addComponent<Matching>()) {
-        GameUtils::netState = 0;
-        GameUtils::isLinkingNet = 0;
-        GameUtils::abandonNetProbe();
+        resetGameStatics();
         GameUtils::probeTimeoutSeconds = 5.0;
     }
     ~ProbeTest() override {
-        GameUtils::probeTimeoutSeconds = 15.0;
-        GameUtils::abandonNetProbe();
+        resetGameStatics();
         Settings::reset();
     }
     void probe(const std::string& url) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -47,17 +48,10 @@ class SoundFixture : public ::testing::Test {
         store = std::make_unique<PreferenceStore>(dir.path() / "prefs.json");
         Prefs::use(store.get());
         rt.setService<AudioDevice>(&device);
-        Sound::isMusicOn = 0;
-        Sound::isAudioOn = 0;
-        Sound::curBgMusicIdx = 0;
-        Sound::bgMusicClip.reset();
-        UICore::isShowingUI = true;
-        PlayControl::isGameStarted = false;
+        resetGameStatics();
     }
     ~SoundFixture() override {
-        Sound::bgMusicClip.reset();
-        UICore::isShowingUI = true;
-        PlayControl::isGameStarted = false;
+        resetGameStatics();
         Prefs::close();
         Resources::clearAssetsFolder();
     }

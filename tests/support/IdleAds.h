@@ -1,10 +1,16 @@
 #pragma once
 // An ads SDK for fixtures of the whole game scene whose subject is not the ads: it is there, as
 // the game's always is, and never finishes initialising, so the ad manager waits and shows
-// nothing. Make it after the runtime and let it go before (a member declared after `rt`): it
-// takes the ad manager's class-wide state with it, which would otherwise keep the double's ads
-// past the double.
+// nothing. Declare it before the harness (it outlives the runtime) and build the harness with
+// its options:
+//   IdleAds ads;
+//   app::GameHarness harness{ads.options()};
+// It takes the ad manager's class-wide state with it, which would otherwise keep the double's
+// ads past the double.
+#include <memory>
+
 #include "ads/googleAdManager.h"
+#include "app/GameHarness.h"
 #include "platform/core/Runtime.h"
 #include "tests/ads/FakeMobileAds.h"
 
@@ -12,20 +18,23 @@ namespace tenpin::test {
 
 class IdleAds {
   public:
-    explicit IdleAds(Runtime& rt) : rt_(rt), ads_(rt.mainThreadQueue()) {
-        googleAdManager::resetClassState();
-        rt_.setService<MobileAds>(&ads_);
-    }
-    ~IdleAds() {
-        rt_.setService<MobileAds>(nullptr);
-        googleAdManager::resetClassState();
-    }
+    IdleAds() = default;
+    ~IdleAds() { googleAdManager::resetClassState(); }
     IdleAds(const IdleAds&) = delete;
     IdleAds& operator=(const IdleAds&) = delete;
 
+    // `base` with a set-up hook that installs the double on the harness's runtime.
+    app::GameHarness::Options options(app::GameHarness::Options base = {}) {
+        base.setUp = [this](Runtime& rt, ScriptedPointer&) -> PointerSource* {
+            ads_ = std::make_unique<FakeMobileAds>(rt.mainThreadQueue());
+            rt.setService<MobileAds>(ads_.get());
+            return nullptr;
+        };
+        return base;
+    }
+
   private:
-    Runtime& rt_;
-    FakeMobileAds ads_;
+    std::unique_ptr<FakeMobileAds> ads_;
 };
 
 }  // namespace tenpin::test

@@ -1,7 +1,7 @@
 #pragma once
-// The whole game scene, headless, on a fresh preference store: the menu controller as it starts
-// (the menu up, no game), its screens and their buttons, and the connectivity probe pointed at a
-// loopback server by the tests that match.
+// The whole game scene on the headless harness, on a fresh preference store: the menu controller as
+// it starts (the menu up, no game), its screens and their buttons, and the connectivity probe
+// pointed at a loopback server by the tests that match.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/googleAdManager.h"
+#include "app/GameHarness.h"
 #include "data/DataController.h"
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
@@ -33,25 +34,14 @@ namespace tenpin::test {
 
 class MenuTest : public ::testing::Test {
   protected:
-    MenuTest() {
-        GameUtils::abandonNetProbe();
-        PhysicsWorld::install(rt);
-        Scene& scene = rt.createScene("Game");
-        game = scene::buildGameScene(scene);
-        rt.runFrames(1);  // every component starts: the balance and the statistics are loaded
+    // The harness's start-up frame: every component starts, the balance and the statistics are
+    // loaded.
+    MenuTest() : harness(ads.options()), rt(harness.runtime()), game(harness.game) {
         menu = game.menu;
         buttons = game.menuButtons;
     }
     ~MenuTest() override {
-        GameUtils::abandonNetProbe();
         Time::setTimeScale(1.0f);
-        PlayControl::isGameStarted = false;
-        PlayControl::isOverReseting = false;
-        PlayControl::isGiveupGame = false;
-        PlayControl::playerInfo.clear();
-        UICore::isShowScorePanel = false;
-        UICore::isShowingUI = true;
-        UICore::UICanvas = nullptr;
         DataController::needHelp = false;
         DataController::resetData();
         Settings::reset();
@@ -83,9 +73,10 @@ class MenuTest : public ::testing::Test {
 
     // Declared first: the store is active before the scene starts and is closed after it goes.
     TempPrefs prefs{"tenpin-menu"};
-    Runtime rt;
-    IdleAds ads{rt};
-    scene::GameSceneObjects game;
+    IdleAds ads;  // outlives the harness
+    app::GameHarness harness;
+    Runtime& rt;
+    scene::GameSceneObjects& game;
     UICore* menu = nullptr;
     scene::MenuButtons buttons;
 };

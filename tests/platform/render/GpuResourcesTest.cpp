@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/render/GpuResources.h"
 #include "platform/render/Texture.h"
+#include "platform/render/gl/GpuResources.h"
 #include "platform/services/Resources.h"
 #include "tests/platform/ui/OffscreenGl.h"
 

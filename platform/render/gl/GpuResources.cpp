@@ -1,4 +1,4 @@
-#include "platform/render/GpuResources.h"
+#include "platform/render/gl/GpuResources.h"
 
 #include <GLES2/gl2ext.h>
 
@@ -29,6 +29,50 @@ bool complete(const char* what) {
         return false;
     }
     return true;
+}
+
+// The mesh's vertices, interleaved (its normals, or smooth ones where it has none), and its
+// indices into a vertex array of buffers.
+void uploadVertices(const Mesh& mesh, GpuMesh& gpu) {
+    Mesh work;
+    const Mesh* m = &mesh;
+    if (m->normals.empty()) {
+        work.vertices = m->vertices;
+        work.indices = m->indices;
+        work.recalculateNormals();
+    }
+    const std::vector<Vector3>& normals = m->normals.empty() ? work.normals : m->normals;
+    std::vector<Vertex> vertices(m->vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3& p = m->vertices[i];
+        const Vector3& n = normals[i];
+        const Vector2 uv = m->uvs.empty() ? Vector2(0.0f) : m->uvs[i];
+        vertices[i] = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
+                 m->indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 }  // namespace
@@ -85,57 +129,11 @@ const GpuMesh* GpuResources::mesh(const std::shared_ptr<Mesh>& source, long long
         refused_[source.get()] = true;
         return nullptr;
     }
-    Mesh work;
     const Mesh* m = source.get();
-    if (m->normals.empty()) {
-        work.vertices = m->vertices;
-        work.indices = m->indices;
-        work.recalculateNormals();
-    }
-    const std::vector<Vector3>& normals = m->normals.empty() ? work.normals : m->normals;
-    std::vector<Vertex> vertices(m->vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vector3& p = m->vertices[i];
-        const Vector3& n = normals[i];
-        const Vector2 uv = m->uvs.empty() ? Vector2(0.0f) : m->uvs[i];
-        vertices[i] = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
-    }
     GpuMesh gpu;
-    glGenVertexArrays(1, &gpu.vao);
-    glBindVertexArray(gpu.vao);
-    glGenBuffers(1, &gpu.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &gpu.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
-                 m->indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    uploadVertices(*m, gpu);
     gpu.ranges = m->drawRanges();
-    Vector3 lo(m->vertices.front()), hi(m->vertices.front());
-    for (const Vector3& v : m->vertices) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
-    }
-    gpu.boundsCenter = 0.5f * (lo + hi);
-    gpu.boundsHalfExtents = 0.5f * (hi - lo);
-    for (const Vector3& v : m->vertices) {
-        gpu.boundsRadius = std::max(gpu.boundsRadius, glm::distance(v, gpu.boundsCenter));
-    }
+    static_cast<plan::MeshBounds&>(gpu) = plan::boundsOf(*m);
     gpu.source = source;
     gpu.lastUsed = frame;
     return &meshes_.emplace(source.get(), std::move(gpu)).first->second;

@@ -10,12 +10,15 @@
 // ones.
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/FramePlan.h"
 #include "platform/render/Mesh.h"
 
 namespace tenpin {
@@ -25,15 +28,27 @@ struct Bitmap;
 
 namespace gl {
 
-struct GpuMesh {
+// An uploaded mesh, with the bounds of its vertices (in the mesh's frame) that the frame plan
+// culls and sorts by.
+struct GpuMesh : plan::MeshBounds {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     std::vector<SubMesh> ranges;
-    Vector3 boundsCenter{0.0f};          // of the vertices, in the mesh's frame
-    float boundsRadius = 0.0f;           // a sphere round boundsCenter holding every vertex
-    Vector3 boundsHalfExtents{0.0f};     // the box round boundsCenter holding every vertex
     std::shared_ptr<const Mesh> source;  // held so the address is not reused while cached
     long long lastUsed = 0;
 };
+
+// The uploaded mesh behind bounds the frame plan holds: every mesh of a frame the GL renderer
+// gathers comes from its GpuResources.
+inline const GpuMesh& gpuMesh(const plan::MeshBounds* bounds) {
+    return *static_cast<const GpuMesh*>(bounds);
+}
+
+// Draws one sub-mesh of the bound vertex array.
+inline void drawRange(const SubMesh& range) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) *
+                                                 sizeof(std::uint32_t)));
+}
 
 struct GpuTexture {
     GLuint id = 0;

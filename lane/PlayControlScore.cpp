@@ -4,6 +4,7 @@
 
 #include "data/DataController.h"
 #include "game/PlayControl.h"
+#include "lane/FrameTotals.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -111,57 +112,15 @@ void PlayControl::setScore(bool leftRound, int roundScore) {
         slots.push_back(roundScore);
     }
 
-    // 3. The total of the first frame without one, when its balls are all in.
-    const int S = curScoreRoundNum;
-    const auto recorded = [&](int slot) {
-        return slot >= 0 && slot < static_cast<int>(slots.size()) && slot < 21;
-    };
-    int p = 2 * S - 2;
-    if (recorded(p)) {
-        curRoundScore = 0;
-        int balls = 0;
-        bool pair = false;
-        bool complete = false;
-        while (true) {
-            curRoundScore += slots[static_cast<size_t>(p)];
-            if (balls < 3) {
-                ++balls;
-            }
-            if (p % 2 == 0 && slots[static_cast<size_t>(p)] <= 9 && recorded(p + 1) &&
-                slots[static_cast<size_t>(p)] + slots[static_cast<size_t>(p + 1)] <= 9) {
-                if (balls == 2) {
-                    pair = true;
-                }
-                curRoundScore += slots[static_cast<size_t>(p + 1)];
-                balls = 3;
-            }
-            if (p % 2 == 0 && p <= 16 && slots[static_cast<size_t>(p)] == 10) {
-                ++p;  // past the strike's placeholder
-            }
-            if (balls == 3 || (overScore && p == static_cast<int>(slots.size()) - 1)) {
-                complete = true;
-                break;
-            }
-            ++p;
-            if (!recorded(p)) {
-                break;
-            }
+    // 3. The total of the first frame without one, when its balls are all in (and the next
+    // frame's, when the throw completes it too).
+    const std::vector<int> added = completedTotals(slots, totals, curScoreRoundNum, overScore);
+    for (size_t i = 0; i < added.size(); ++i) {
+        if (i > 0) {
+            curScoreRoundNum += 1;
         }
-        if (complete) {
-            int total = curRoundScore;
-            if (S >= 2 && static_cast<int>(totals.size()) >= S - 1) {
-                total += totals[static_cast<size_t>(S - 2)];
-            }
-            totals.push_back(total);
-            writeCell("score_" + std::to_string(S), std::to_string(total));
-            if (pair) {
-                const int total2 =
-                    total + slots[static_cast<size_t>(p)] + slots[static_cast<size_t>(p + 1)];
-                totals.push_back(total2);
-                curScoreRoundNum += 1;
-                writeCell("score_" + std::to_string(curScoreRoundNum), std::to_string(total2));
-            }
-        }
+        totals.push_back(added[i]);
+        writeCell("score_" + std::to_string(curScoreRoundNum), std::to_string(added[i]));
     }
     curRoundScore = 0;
     overScore = false;

@@ -1,5 +1,5 @@
-#include "platform/render/GlShaders.h"
-#include "platform/render/GlProgram.h"
+#include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/GlProgram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,9 +264,8 @@ void main() {
 }
 )";
 
-}  // namespace
-
-bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant, bool software) {
+// The fragment shader of a variant: its defines, then the source.
+std::string surfaceFragment(unsigned variant, bool software) {
     std::string fragment = "#version 300 es\n";
     const struct {
         unsigned bit;
@@ -285,10 +284,11 @@ bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant, bool software) {
         fragment += "#define SOFTWARE 1\n";
     }
     fragment += kSurfaceFragment;
-    p.id = linkProgram(kSurfaceVertex, fragment.c_str(), "surface");
-    if (p.id == 0) {
-        return false;
-    }
+    return fragment;
+}
+
+// The uniforms' locations of a linked surface program, and its samplers' units.
+void locateSurfaceUniforms(SurfaceProgram& p) {
     const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = at("uModel");
     p.normalMatrix = at("uNormalMatrix");
@@ -327,6 +327,17 @@ bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant, bool software) {
     glUniform1i(p.mirrorTex, 2);
     glUniform1i(p.probe, 3);
     glUseProgram(0);
+}
+
+}  // namespace
+
+bool buildSurfaceProgram(SurfaceProgram& p, unsigned variant, bool software) {
+    const std::string fragment = surfaceFragment(variant, software);
+    p.id = linkProgram(kSurfaceVertex, fragment.c_str(), "surface");
+    if (p.id == 0) {
+        return false;
+    }
+    locateSurfaceUniforms(p);
     return true;
 }
 
