@@ -41,6 +41,8 @@ class ReplayPlayer : public Component {
     bool play(const ThrowRecording& recording);
     void stop();
     bool playing() const { return recording_ != nullptr; }
+    // The recording's step shown (fractional between steps), while playing.
+    double shownStep() const { return step_; }
     int firstStep() const { return first_; }
     int lastStep() const { return last_; }
 
