@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CarryTool.h"
 #include "app/DemoCommand.h"
 #include "app/ScoreCommand.h"
 #include "app/ScreenPicker.h"
@@ -26,7 +27,9 @@ void printUsage() {
                  "       tenpin demo [--seed S] [--frames N]\n"
                  "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
                  "                       [--window [--screenshot PATH]]\n"
-                 "       tenpin score PINS...\n";
+                 "       tenpin score PINS...\n"
+                 "       tenpin carry [--mode hook|straight|rival] [--side 1-3|1-2] [--level L]\n"
+                 "                    [--start X] [--offsets A..B] [--throws N] [--seed S]\n";
 }
 
 }  // namespace
@@ -56,11 +59,14 @@ int main(int argc, char** argv) {
     if (command == "simulate") {
         return tenpin::app::runSimulate(args, std::cout);
     }
+    if (command == "carry") {
+        return tenpin::app::runCarry(args, std::cout);
+    }
     if (command == "--help" || command == "help") {
         printUsage();
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command
-              << "\"\nusage: tenpin [play|demo|simulate|score|help]\n";
+              << "\"\nusage: tenpin [play|demo|simulate|score|carry|help]\n";
     return 2;
 }
