@@ -17,8 +17,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "scene/GameScene.h"
 #include "scene/LaneScene.h"
 
@@ -123,11 +125,18 @@ CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins) {
     pc.throwAsRival();
     Random::clearScript();
     result.side = sideOf(pc);
+    result.curveAngle = PlayControl::shootParam.angularAngle;
 
-    // The whole throw moves sideways: the ball where it waits, the start it glides to and the
-    // aim. The direction and the hook's start depend only on differences, so they stay.
-    Vector3 p = ball.transform().position();
-    ball.transform().setPosition(p + Vector3(shift, 0.0f, 0.0f));
+    // The whole throw moves sideways: the ball where it waits, the start it glides to, the aim
+    // and the camera that the launch waits for. The direction and the hook's start depend only
+    // on differences, so they stay; so does the moment of the launch, and with it the frames
+    // of the curve push against the physics steps, on which the hook depends.
+    const Vector3 across(shift, 0.0f, 0.0f);
+    ball.transform().setPosition(ball.transform().position() + across);
+    if (pc.mainCam != nullptr) {
+        Transform& cam = pc.mainCam->transform();
+        cam.setPosition(cam.position() + across);
+    }
     pc.AIShootStartPos.x += shift;
     pc.AIAimShootPos.x += shift;
 
@@ -189,6 +198,7 @@ CarryCalibration calibrateCarry(const CarryPlan& plan) {
     c.ok = dry.launched && dry.reachedPins;
     c.side = dry.side;
     c.crossX = dry.crossX;
+    c.curveAngle = dry.curveAngle;
     return c;
 }
 
@@ -280,18 +290,20 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
     if (!startText.empty()) {
         float x = 0.0f;
         if (!parseX(startText, x) || !(x > V::surfaceLeftX && x < V::surfaceRightX)) {
-            Log::error("carry: --start wants a lane x on the approach, between -1.49 and -0.35, "
-                       "not \"" +
-                       startText + "\"");
+            Log::error(
+                "carry: --start wants a lane x on the approach, between -1.49 and -0.35, "
+                "not \"" +
+                startText + "\"");
             return 2;
         }
         plan.startX = x;
     }
     int from = 0, to = 0;
     if (!parseOffsets(offsetsText, from, to) || from < -30 || to > 30) {
-        Log::error("carry: --offsets wants A..B in whole centimetres, A <= B, within -30..30, "
-                   "not \"" +
-                   offsetsText + "\"");
+        Log::error(
+            "carry: --offsets wants A..B in whole centimetres, A <= B, within -30..30, "
+            "not \"" +
+            offsetsText + "\"");
         return 2;
     }
     if (throws < 1) {
@@ -317,8 +329,7 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
     for (int cm = from; cm <= to; ++cm) {
         OffsetTally& tally = tallies[cm];
         for (size_t i = 0; i < plans.size(); ++i) {
-            const CarryThrow r =
-                carryThrow(plans[i], shiftFor(calibrations[i], 0.01f * cm), true);
+            const CarryThrow r = carryThrow(plans[i], shiftFor(calibrations[i], 0.01f * cm), true);
             if (!r.launched) {
                 continue;
             }
@@ -374,8 +385,7 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
         }
         return s.str();
     };
-    const double loss =
-        launchSpeed > 0.0 ? 100.0 * (launchSpeed - speedAtPins) / launchSpeed : 0.0;
+    const double loss = launchSpeed > 0.0 ? 100.0 * (launchSpeed - speedAtPins) / launchSpeed : 0.0;
     out << "RESULT best_strike_rate=" << tallies[best].strikeRate() << " best_offset_cm=" << best
         << " high3_strike_rate=" << rateAt(3) << " high4_strike_rate=" << rateAt(4)
         << " light3_strike_rate=" << rateAt(-3) << " speed_loss=" << loss

@@ -31,18 +31,19 @@ struct CarryPlan {
     // plans). Hook and straight default to the ball's home (1-3) or its mirror image about the
     // lane's centre line (1-2); the rival mode defaults to the rival's own draw.
     std::optional<float> startX;
-    int level = 3;            // the rival's level (the rival mode)
-    std::uint64_t seed = 1;   // the plan's random draws
+    int level = 3;           // the rival's level (the rival mode)
+    std::uint64_t seed = 1;  // the plan's random draws
 };
 
 struct CarryThrow {
     bool launched = false;
     bool reachedPins = false;  // the ball's centre crossed the head pin's row (or met a pin)
     PocketSide side = PocketSide::OneThree;  // the pocket the throw heads for
-    float crossX = 0.0f;       // lane x where the ball's centre crossed the head pin's row
-    float launchSpeed = 0.0f;  // m/s once the launch force has acted
-    float speedAtPins = 0.0f;  // m/s just before the ball meets the head pin
-    float entryAngle = 0.0f;   // degrees between the ball's path and the lane's axis there
+    float curveAngle = 0.0f;    // the plan's curve angle, degrees (0: a straight throw)
+    float crossX = 0.0f;        // lane x where the ball's centre crossed the head pin's row
+    float launchSpeed = 0.0f;   // m/s once the launch force has acted
+    float speedAtPins = 0.0f;   // m/s just before the ball meets the head pin
+    float entryAngle = 0.0f;    // degrees between the ball's path and the lane's axis there
     std::vector<int> standing;  // the pins left standing, by number, ascending
 };
 
@@ -56,6 +57,7 @@ CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins);
 struct CarryCalibration {
     bool ok = false;
     PocketSide side = PocketSide::OneThree;
+    float curveAngle = 0.0f;
     float crossX = 0.0f;
 };
 CarryCalibration calibrateCarry(const CarryPlan& plan);

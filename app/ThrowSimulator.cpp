@@ -1,5 +1,6 @@
 #include "app/ThrowSimulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -223,6 +224,9 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             if (result.secondsToPins == 0.0f && p.z >= kHeadPinRowZ) {
                 result.secondsToPins = static_cast<float>(t - launchedAt);
                 result.speedAtPins = glm::length(body->velocity());
+                const Vector3 v = body->velocity();
+                result.entryAngle =
+                    std::atan2(std::abs(v.x), std::max(v.z, 1e-6f)) * math::kRad2Deg;
                 if (pastHook) {
                     result.sideways = p.x - hookX;
                 }

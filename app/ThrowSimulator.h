@@ -44,6 +44,7 @@ struct ThrowResult {
     int pinsDown = 0;            // by the pins' standing test
     float speedAtPins = 0.0f;    // m/s when the ball reached the head pin's row
     float secondsToPins = 0.0f;  // from the launch
+    float entryAngle = 0.0f;     // degrees between the ball's path and the lane's axis there
     float sideways = 0.0f;       // lane x travelled from the hook point to the pins (hooked only)
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;  // real time the throw's frames took (the scene's build excluded)

@@ -374,10 +374,11 @@ GameObject& buildBall(Scene& scene) {
     GameObject& ball = scene.createObject("BowlingBall");
     ball.transform().setPosition(V::ballStart);
     auto* sphere = ball.addComponent<SphereCollider>();
-    sphere->setRadius(V::ballRadius);
+    sphere->setRadius(V::ballColliderRadius);
     sphere->setMaterial(LaneMaterials::ball);
     auto* body = ball.addComponent<Rigidbody>();
     body->setMass(V::ballMass);
+    body->setDrag(V::ballDrag);
     body->setContinuousCollision(true);
     body->setConstraints(RigidbodyConstraints::FreezePositionY);
     ball.addComponent<AudioSource>();

@@ -94,17 +94,17 @@ TEST_P(CarryCommandErrors, AreRefusedBeforeAnyThrow) {
     EXPECT_EQ(out.str().find("RESULT"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Args, CarryCommandErrors,
-    ::testing::Values(BadArgs{"UnknownMode", {"--mode", "curve"}},
-                      BadArgs{"UnknownSide", {"--side", "2-3"}},
-                      BadArgs{"ReversedOffsets", {"--offsets", "6..-6"}},
-                      BadArgs{"OffsetsWithoutDots", {"--offsets", "6"}},
-                      BadArgs{"StartOffTheLane", {"--start", "-2"}},
-                      BadArgs{"LevelOutOfRange", {"--mode", "rival", "--level", "4"}},
-                      BadArgs{"NoThrows", {"--throws", "0"}},
-                      BadArgs{"UnknownOption", {"--speed", "3"}}),
-    [](const ::testing::TestParamInfo<BadArgs>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Args, CarryCommandErrors,
+                         ::testing::Values(BadArgs{"UnknownMode", {"--mode", "curve"}},
+                                           BadArgs{"UnknownSide", {"--side", "2-3"}},
+                                           BadArgs{"ReversedOffsets", {"--offsets", "6..-6"}},
+                                           BadArgs{"OffsetsWithoutDots", {"--offsets", "6"}},
+                                           BadArgs{"StartOffTheLane", {"--start", "-2"}},
+                                           BadArgs{"LevelOutOfRange",
+                                                   {"--mode", "rival", "--level", "4"}},
+                                           BadArgs{"NoThrows", {"--throws", "0"}},
+                                           BadArgs{"UnknownOption", {"--speed", "3"}}),
+                         [](const ::testing::TestParamInfo<BadArgs>& c) { return c.param.name; });
 
 TEST_F(CarryTest, CommandPrintsOneLinePerOffsetAndItsResult) {
     std::ostringstream out;
