@@ -550,10 +550,6 @@ void Runtime::frame(float dt) {
     std::erase(components_, nullptr);
     inFrame_ = false;
 
-    // 7. render
-    if (render_) {
-        render_();
-    }
     Time::frameCount_ = frameNumber_;
 }
 

@@ -13,7 +13,6 @@
 //   4. routines waiting on a frame, on time or on a condition
 //   5. end-of-frame routines
 //   6. objects destroyed during the frame are removed
-//   7. the render hook
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,7 +100,6 @@ class Runtime {
     // dropped. Code that may post after the runtime is gone keeps mainThreadQueue() instead.
     void runOnMainThread(std::function<void()> action);
     const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainQueue_; }
-    void setRenderHook(std::function<void()> hook) { render_ = std::move(hook); }
     // Unscaled seconds since start-up; by default the sum of frame times.
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -188,7 +186,6 @@ class Runtime {
     PhysicsStepper* physics_ = nullptr;
     std::shared_ptr<MainThreadQueue> mainQueue_;
     std::vector<std::function<void()>> frameStart_;
-    std::function<void()> render_;
     std::function<double()> clock_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> owned_;

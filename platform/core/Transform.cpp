@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -214,12 +215,19 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::touch() {
+    // One counter for every transform: a sum of per-transform counts can repeat across two
+    // chains (re-parenting onto a parent one change behind the old one gave the same sum).
+    static std::atomic<std::uint64_t> stamps{0};
+    version_ = stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 std::uint64_t Transform::chainVersion() const {
-    std::uint64_t sum = 0;
+    std::uint64_t newest = 0;
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
-        sum += t->version_;
+        newest = std::max(newest, t->version_);
     }
-    return sum;
+    return newest;
 }
 
 void Transform::detachChild(Transform* c) {

@@ -64,8 +64,9 @@ class Transform {
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 
-    // Grows by one on every change of this transform's local pose or parent. The sum over the
-    // chain of ancestors changes whenever the world pose may have changed (used by physics).
+    // A stamp taken from one process-wide counter on every change of this transform's local pose
+    // or parent, so a later change anywhere always carries a larger stamp. The largest stamp over
+    // the chain of ancestors changes whenever the world pose may have changed (used by physics).
     std::uint64_t version() const { return version_; }
     std::uint64_t chainVersion() const;
 
@@ -73,7 +74,7 @@ class Transform {
     friend class GameObject;
     friend class Runtime;
     void detachChild(Transform* c);
-    void touch() { ++version_; }
+    void touch();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;

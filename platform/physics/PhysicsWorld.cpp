@@ -454,110 +454,121 @@ void PhysicsWorld::switchKinematic(Rigidbody& body) {
 }
 
 void PhysicsWorld::syncNow() {
-    Impl& im = *impl_;
-    for (auto& owned : im.records) {
+    for (auto& owned : impl_->records) {
         Record& r = *owned;
         if (r.dirty) {
-            // Keep the motion of a body that is rebuilt (a collider changed).
-            Vector3 v(0.0f), w(0.0f);
-            const bool keep = r.body && r.isDynamic();
-            if (keep) {
-                v = fromBt(r.body->getLinearVelocity());
-                w = fromBt(r.body->getAngularVelocity());
-            }
-            im.removeBody(r);
-            std::vector<ShapePart> parts;
-            for (Collider* c : r.colliders) {
-                std::vector<ShapePart> ps = c->parts();
-                parts.insert(parts.end(), ps.begin(), ps.end());
-            }
-            r.centerOfMass = r.rigidbody != nullptr ? r.rigidbody->centerOfMass() : Vector3(0.0f);
-            if (parts.size() == 1 && parts[0].kind == ShapePart::Kind::ConvexHull) {
-                // A lone hull is moved into the body's frame point by point: no compound.
-                ShapePart hull = parts[0];
-                for (Vector3& point : hull.points) {
-                    point = hull.position + hull.rotation * point - r.centerOfMass;
-                }
-                hull.position = Vector3(0.0f);
-                hull.rotation = math::identity();
-                r.shapes.push_back(makeShape(hull, im.hulls));
-            } else if (parts.size() == 1 && isIdentity(parts[0]) &&
-                       r.centerOfMass == Vector3(0.0f)) {
-                r.shapes.push_back(makeShape(parts[0], im.hulls));
-            } else if (parts.empty() && r.centerOfMass == Vector3(0.0f)) {
-                r.shapes.push_back(std::make_unique<btEmptyShape>());
-            } else {
-                auto compound = std::make_unique<btCompoundShape>();
-                for (const ShapePart& p : parts) {
-                    r.shapes.push_back(makeShape(p, im.hulls));
-                    btTransform local(toBt(p.rotation), toBt(p.position - r.centerOfMass));
-                    compound->addChildShape(local, r.shapes.back().get());
-                }
-                r.shapes.push_back(std::move(compound));
-            }
-            const btTransform pose = poseOf(r.object->transform(), r.centerOfMass);
-            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shapes.back().get());
-            info.m_startWorldTransform = pose;
-            if (!r.colliders.empty()) {
-                const PhysicMaterial& m = r.colliders.front()->material();
-                info.m_friction = m.friction;
-                info.m_restitution = m.restitution;
-                info.m_rollingFriction = m.rollingFriction;
-                info.m_spinningFriction = m.spinningFriction;
-            }
-            r.body = std::make_unique<btRigidBody>(info);
-            btRigidBody& b = *r.body;
-            b.setUserPointer(&r);
-            // About the reference engine's sleep energy (0.005 J per kg); Bullet's 0.8 m/s would
-            // stop a rolling pin.
-            b.setSleepingThresholds(0.1f, 0.2f);
-            if (r.rigidbody != nullptr) {
-                setKinematicFlags(b, r.rigidbody->isKinematic());
-                applyRigidbodyProperties(b, *r.rigidbody, settings_.gravity, *r.shapes.back());
-                r.rigidbody->body_ = &b;
-                if (!r.rigidbody->isKinematic()) {
-                    b.setLinearVelocity(toBt(keep ? v : r.rigidbody->pendingVelocity_));
-                    b.setAngularVelocity(toBt(keep ? w : r.rigidbody->pendingAngular_));
-                }
-            } else {
-                b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-            }
-            im.world.addRigidBody(&b);
-            if (r.rigidbody != nullptr && r.rigidbody->isKinematic()) {
-                b.setActivationState(ISLAND_SLEEPING);  // until it is moved
-            }
-            if (r.rigidbody != nullptr && r.rigidbody->pendingSleep_ &&
-                !r.rigidbody->isKinematic()) {
-                b.setActivationState(ISLAND_SLEEPING);
-            }
-            r.stepStart = pose;
-            r.moving = false;
-            r.syncedVersion = r.object->transform().chainVersion();
-            r.dirty = false;
-            continue;
-        }
-        const std::uint64_t version = r.object->transform().chainVersion();
-        if (version == r.syncedVersion || !r.body) {
-            continue;
-        }
-        r.syncedVersion = version;
-        btRigidBody& b = *r.body;
-        const btTransform pose = poseOf(r.object->transform(), r.centerOfMass);
-        if (r.isKinematic()) {
-            // Travels there over the coming step's substeps; ray casts see it there already.
-            r.target = pose;
-            r.moving = true;
-            b.setWorldTransform(pose);
+            rebuildBody(r);
         } else {
-            b.setWorldTransform(pose);
-            b.setInterpolationWorldTransform(pose);
-            if (r.isDynamic()) {
-                b.activate(true);
-                r.placed = true;
-            }
+            pushPose(r);
         }
-        im.world.updateSingleAabb(&b);
     }
+}
+
+// The shape of an object's colliders in its body's frame (whose origin is the centre of mass).
+void PhysicsWorld::buildShape(Record& r) {
+    std::vector<ShapePart> parts;
+    for (Collider* c : r.colliders) {
+        std::vector<ShapePart> ps = c->parts();
+        parts.insert(parts.end(), ps.begin(), ps.end());
+    }
+    if (parts.size() == 1 && parts[0].kind == ShapePart::Kind::ConvexHull) {
+        // A lone hull is moved into the body's frame point by point: no compound.
+        ShapePart hull = parts[0];
+        for (Vector3& point : hull.points) {
+            point = hull.position + hull.rotation * point - r.centerOfMass;
+        }
+        hull.position = Vector3(0.0f);
+        hull.rotation = math::identity();
+        r.shapes.push_back(makeShape(hull, impl_->hulls));
+    } else if (parts.size() == 1 && isIdentity(parts[0]) && r.centerOfMass == Vector3(0.0f)) {
+        r.shapes.push_back(makeShape(parts[0], impl_->hulls));
+    } else if (parts.empty() && r.centerOfMass == Vector3(0.0f)) {
+        r.shapes.push_back(std::make_unique<btEmptyShape>());
+    } else {
+        auto compound = std::make_unique<btCompoundShape>();
+        for (const ShapePart& p : parts) {
+            r.shapes.push_back(makeShape(p, impl_->hulls));
+            btTransform local(toBt(p.rotation), toBt(p.position - r.centerOfMass));
+            compound->addChildShape(local, r.shapes.back().get());
+        }
+        r.shapes.push_back(std::move(compound));
+    }
+}
+
+void PhysicsWorld::rebuildBody(Record& r) {
+    Impl& im = *impl_;
+    // Keep the motion of a body that is rebuilt (a collider changed).
+    Vector3 v(0.0f), w(0.0f);
+    const bool keep = r.body && r.isDynamic();
+    if (keep) {
+        v = fromBt(r.body->getLinearVelocity());
+        w = fromBt(r.body->getAngularVelocity());
+    }
+    im.removeBody(r);
+    r.centerOfMass = r.rigidbody != nullptr ? r.rigidbody->centerOfMass() : Vector3(0.0f);
+    buildShape(r);
+    const btTransform pose = poseOf(r.object->transform(), r.centerOfMass);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shapes.back().get());
+    info.m_startWorldTransform = pose;
+    if (!r.colliders.empty()) {
+        const PhysicMaterial& m = r.colliders.front()->material();
+        info.m_friction = m.friction;
+        info.m_restitution = m.restitution;
+        info.m_rollingFriction = m.rollingFriction;
+        info.m_spinningFriction = m.spinningFriction;
+    }
+    r.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *r.body;
+    b.setUserPointer(&r);
+    // About the reference engine's sleep energy (0.005 J per kg); Bullet's 0.8 m/s would
+    // stop a rolling pin.
+    b.setSleepingThresholds(0.1f, 0.2f);
+    if (r.rigidbody != nullptr) {
+        setKinematicFlags(b, r.rigidbody->isKinematic());
+        applyRigidbodyProperties(b, *r.rigidbody, settings_.gravity, *r.shapes.back());
+        r.rigidbody->body_ = &b;
+        if (!r.rigidbody->isKinematic()) {
+            b.setLinearVelocity(toBt(keep ? v : r.rigidbody->pendingVelocity_));
+            b.setAngularVelocity(toBt(keep ? w : r.rigidbody->pendingAngular_));
+        }
+    } else {
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    }
+    im.world.addRigidBody(&b);
+    if (r.rigidbody != nullptr && r.rigidbody->isKinematic()) {
+        b.setActivationState(ISLAND_SLEEPING);  // until it is moved
+    }
+    if (r.rigidbody != nullptr && r.rigidbody->pendingSleep_ && !r.rigidbody->isKinematic()) {
+        b.setActivationState(ISLAND_SLEEPING);
+    }
+    r.stepStart = pose;
+    r.moving = false;
+    r.syncedVersion = r.object->transform().chainVersion();
+    r.dirty = false;
+}
+
+void PhysicsWorld::pushPose(Record& r) {
+    const std::uint64_t version = r.object->transform().chainVersion();
+    if (version == r.syncedVersion || !r.body) {
+        return;
+    }
+    r.syncedVersion = version;
+    btRigidBody& b = *r.body;
+    const btTransform pose = poseOf(r.object->transform(), r.centerOfMass);
+    if (r.isKinematic()) {
+        // Travels there over the coming step's substeps; ray casts see it there already.
+        r.target = pose;
+        r.moving = true;
+        b.setWorldTransform(pose);
+    } else {
+        b.setWorldTransform(pose);
+        b.setInterpolationWorldTransform(pose);
+        if (r.isDynamic()) {
+            b.activate(true);
+            r.placed = true;
+        }
+    }
+    impl_->world.updateSingleAabb(&b);
 }
 
 void PhysicsWorld::simulate(float step) {
@@ -569,101 +580,129 @@ void PhysicsWorld::simulate(float step) {
     im.beginsNow.clear();
 
     for (int i = 1; i <= n; ++i) {
-        for (auto& owned : im.records) {
-            Record& r = *owned;
-            if (!r.body || r.rigidbody == nullptr) {
-                continue;
-            }
-            btRigidBody& b = *r.body;
-            Rigidbody& rb = *r.rigidbody;
-            if (rb.isKinematic()) {
-                if (r.moving) {
-                    const btScalar t = static_cast<btScalar>(i) / static_cast<btScalar>(n);
-                    btTransform prev = i == 1 ? r.stepStart : b.getWorldTransform();
-                    btTransform next;
-                    next.setOrigin(r.stepStart.getOrigin().lerp(r.target.getOrigin(), t));
-                    next.setRotation(r.stepStart.getRotation().slerp(r.target.getRotation(), t));
-                    b.setInterpolationWorldTransform(prev);
-                    b.setWorldTransform(next);
-                    b.activate(true);
-                }
-                continue;
-            }
-            r.linearBefore = b.getLinearVelocity();
-            r.angularBefore = b.getAngularVelocity();
-            if (rb.force_ != Vector3(0.0f) || rb.torque_ != Vector3(0.0f)) {
-                b.activate(true);
-                b.applyCentralForce(toBt(rb.force_));
-                b.applyTorque(toBt(rb.torque_));
-            }
-        }
-
+        glideKinematicBodies(static_cast<float>(i) / static_cast<float>(n), i == 1);
+        applyForces();
         im.world.stepSimulation(sub, 0, sub);
-
-        for (auto& owned : im.records) {
-            Record& r = *owned;
-            if (!r.body || !r.isDynamic()) {
-                continue;
-            }
-            btRigidBody& b = *r.body;
-            const float cap = r.rigidbody->maxAngularVelocity();
-            const btVector3 w = b.getAngularVelocity();
-            const btScalar len = w.length();
-            if (len > cap) {
-                b.setAngularVelocity(len > 0 ? w * (cap / len) : w);
-            }
-        }
+        clampSpin();
         if (!im.restZones.empty()) {
             settleInRestZones(sub);
         }
-
-        // The pairs touching after this substep.
-        const int manifolds = im.dispatcher.getNumManifolds();
-        for (int m = 0; m < manifolds; ++m) {
-            btPersistentManifold* pm = im.dispatcher.getManifoldByIndexInternal(m);
-            const btManifoldPoint* touch = nullptr;
-            for (int p = 0; p < pm->getNumContacts(); ++p) {
-                const btManifoldPoint& pt = pm->getContactPoint(p);
-                if (pt.getDistance() <= settings_.contactDistance) {
-                    touch = &pt;
-                    break;
-                }
-            }
-            if (touch == nullptr) {
-                continue;
-            }
-            auto* ra = static_cast<Record*>(pm->getBody0()->getUserPointer());
-            auto* rbRec = static_cast<Record*>(pm->getBody1()->getUserPointer());
-            if (ra == nullptr || rbRec == nullptr) {
-                continue;
-            }
-            Impl::PairKey key = ra->serial < rbRec->serial
-                                    ? Impl::PairKey(ra->serial, rbRec->serial)
-                                    : Impl::PairKey(rbRec->serial, ra->serial);
-            if (!im.touchingNow.emplace(key, true).second) {
-                continue;
-            }
-            if (im.touching.count(key) != 0) {
-                continue;
-            }
-            const btVector3 pa = touch->getPositionWorldOnA();
-            const btVector3 pb = touch->getPositionWorldOnB();
-            auto pointVelocity = [](const Record& r, const btVector3& p) {
-                const btRigidBody& body = *r.body;
-                if (r.isDynamic()) {
-                    return r.linearBefore +
-                           r.angularBefore.cross(p - body.getCenterOfMassPosition());
-                }
-                return body.getVelocityInLocalPoint(p - body.getCenterOfMassPosition());
-            };
-            const btVector3 va = pointVelocity(*ra, pa);
-            const btVector3 vb = pointVelocity(*rbRec, pb);
-            const float speed = std::fabs((va - vb).dot(touch->m_normalWorldOnB));
-            im.beginsNow.push_back({ra, rbRec, speed, fromBt((pa + pb) * 0.5f)});
-        }
+        gatherContactBegins();
     }
 
-    for (auto& owned : im.records) {
+    writePosesBack();
+    im.touching.swap(im.touchingNow);
+    begins_.clear();
+    for (const Impl::Touch& t : im.beginsNow) {
+        begins_.push_back({t.a->object, t.b->object, t.speed, t.point});
+    }
+}
+
+// A moving kinematic body takes its share `t` of the way from the step's start to its target;
+// `first` marks the step's first substep, which starts from the step's start.
+void PhysicsWorld::glideKinematicBodies(float t, bool first) {
+    for (auto& owned : impl_->records) {
+        Record& r = *owned;
+        if (!r.body || !r.isKinematic() || !r.moving) {
+            continue;
+        }
+        btRigidBody& b = *r.body;
+        btTransform prev = first ? r.stepStart : b.getWorldTransform();
+        btTransform next;
+        next.setOrigin(r.stepStart.getOrigin().lerp(r.target.getOrigin(), t));
+        next.setRotation(r.stepStart.getRotation().slerp(r.target.getRotation(), t));
+        b.setInterpolationWorldTransform(prev);
+        b.setWorldTransform(next);
+        b.activate(true);
+    }
+}
+
+// Keeps each dynamic body's velocities from before the substep and applies its forces.
+void PhysicsWorld::applyForces() {
+    for (auto& owned : impl_->records) {
+        Record& r = *owned;
+        if (!r.body || !r.isDynamic()) {
+            continue;
+        }
+        btRigidBody& b = *r.body;
+        Rigidbody& rb = *r.rigidbody;
+        r.linearBefore = b.getLinearVelocity();
+        r.angularBefore = b.getAngularVelocity();
+        if (rb.force_ != Vector3(0.0f) || rb.torque_ != Vector3(0.0f)) {
+            b.activate(true);
+            b.applyCentralForce(toBt(rb.force_));
+            b.applyTorque(toBt(rb.torque_));
+        }
+    }
+}
+
+void PhysicsWorld::clampSpin() {
+    for (auto& owned : impl_->records) {
+        Record& r = *owned;
+        if (!r.body || !r.isDynamic()) {
+            continue;
+        }
+        btRigidBody& b = *r.body;
+        const float cap = r.rigidbody->maxAngularVelocity();
+        const btVector3 w = b.getAngularVelocity();
+        const btScalar len = w.length();
+        if (len > cap) {
+            b.setAngularVelocity(len > 0 ? w * (cap / len) : w);
+        }
+    }
+}
+
+// The pairs touching after this substep; those that did not touch in the last step are begins,
+// with the speed they met at (from the velocities before the substep).
+void PhysicsWorld::gatherContactBegins() {
+    Impl& im = *impl_;
+    const int manifolds = im.dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* pm = im.dispatcher.getManifoldByIndexInternal(m);
+        const btManifoldPoint* touch = nullptr;
+        for (int p = 0; p < pm->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = pm->getContactPoint(p);
+            if (pt.getDistance() <= settings_.contactDistance) {
+                touch = &pt;
+                break;
+            }
+        }
+        if (touch == nullptr) {
+            continue;
+        }
+        auto* ra = static_cast<Record*>(pm->getBody0()->getUserPointer());
+        auto* rbRec = static_cast<Record*>(pm->getBody1()->getUserPointer());
+        if (ra == nullptr || rbRec == nullptr) {
+            continue;
+        }
+        Impl::PairKey key = ra->serial < rbRec->serial ? Impl::PairKey(ra->serial, rbRec->serial)
+                                                       : Impl::PairKey(rbRec->serial, ra->serial);
+        if (!im.touchingNow.emplace(key, true).second) {
+            continue;
+        }
+        if (im.touching.count(key) != 0) {
+            continue;
+        }
+        const btVector3 pa = touch->getPositionWorldOnA();
+        const btVector3 pb = touch->getPositionWorldOnB();
+        auto pointVelocity = [](const Record& r, const btVector3& p) {
+            const btRigidBody& body = *r.body;
+            if (r.isDynamic()) {
+                return r.linearBefore + r.angularBefore.cross(p - body.getCenterOfMassPosition());
+            }
+            return body.getVelocityInLocalPoint(p - body.getCenterOfMassPosition());
+        };
+        const btVector3 va = pointVelocity(*ra, pa);
+        const btVector3 vb = pointVelocity(*rbRec, pb);
+        const float speed = std::fabs((va - vb).dot(touch->m_normalWorldOnB));
+        im.beginsNow.push_back({ra, rbRec, speed, fromBt((pa + pb) * 0.5f)});
+    }
+}
+
+// Ends the step: forces are spent, kinematic bodies stand at their targets, and the transforms
+// of awake dynamic bodies take their simulated poses.
+void PhysicsWorld::writePosesBack() {
+    for (auto& owned : impl_->records) {
         Record& r = *owned;
         if (!r.body || r.rigidbody == nullptr) {
             continue;
@@ -689,12 +728,6 @@ void PhysicsWorld::simulate(float step) {
         t.setPosition(fromBt(pose.getOrigin()));
         t.setRotation(fromBt(pose.getRotation()));
         r.syncedVersion = t.chainVersion();
-    }
-
-    im.touching.swap(im.touchingNow);
-    begins_.clear();
-    for (const Impl::Touch& t : im.beginsNow) {
-        begins_.push_back({t.a->object, t.b->object, t.speed, t.point});
     }
 }
 

@@ -91,6 +91,19 @@ class PhysicsWorld : public PhysicsStepper {
     void switchKinematic(Rigidbody& body);
     void refreshProperties(Rigidbody& body);
 
+    // Bringing Bullet in line with the scene: a record whose colliders or body changed is built
+    // again (keeping a dynamic body's motion); otherwise a transform moved by code is pushed to
+    // its body (a kinematic one glides there over the next step).
+    void rebuildBody(Record& r);
+    void buildShape(Record& r);
+    void pushPose(Record& r);
+    // One step's parts, in order on each substep, then once at its end.
+    void glideKinematicBodies(float t, bool first);
+    void applyForces();
+    void clampSpin();
+    void gatherContactBegins();
+    void writePosesBack();
+
     PhysicsSettings settings_;
     std::unique_ptr<Impl> impl_;
     std::vector<ContactBegin> begins_;

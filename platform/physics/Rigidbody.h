@@ -99,7 +99,6 @@ class Rigidbody : public Component {
     bool refuse(const Vector3& v, const char* what) const;
     PhysicsWorld* world() const;
     void changed();
-    void applyProperties();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -93,5 +93,23 @@ TEST(Lifecycle, ReparentingUnderAnInactiveObjectDisables) {
     EXPECT_TRUE(obj.activeSelf());
 }
 
+TEST(Lifecycle, DestroyingAParentEndsItsChildrensComponentsBeforeItsOwn) {
+    Journal j;  // outlives the runtime, whose teardown still reports
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    GameObject& parent = s.createObject("parent");
+    GameObject& child = s.createObject("child", &parent.transform());
+    GameObject& grandchild = s.createObject("grandchild", &child.transform());
+    parent.addComponent<test::Probe>(j, "p");
+    child.addComponent<test::Probe>(j, "c");
+    grandchild.addComponent<test::Probe>(j, "g");
+    rt.frame(0.02f);
+    j.clear();
+    GameObject::destroy(&parent);
+    rt.frame(0.02f);
+    EXPECT_EQ(j, (Journal{"g.onDisable", "g.onDestroy", "c.onDisable", "c.onDestroy", "p.onDisable",
+                          "p.onDestroy"}));
+}
+
 }  // namespace
 }  // namespace tenpin

@@ -5,15 +5,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "tests/support/Near.h"
 
 namespace tenpin {
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float tol = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::IsNear;
 
 class TransformFixture : public ::testing::Test {
   protected:
@@ -32,35 +29,36 @@ class TransformFixture : public ::testing::Test {
 
 TEST_F(TransformFixture, WorldPositionFollowsTheParent) {
     child.setLocalPosition({0, 0, 1});
-    expectNear(child.position(), {0.08f, 1.0f, 0.0f});  // yaw 90 turns local z to world x
+    EXPECT_THAT(child.position(),
+                IsNear(Vector3(0.08f, 1.0f, 0.0f), 1e-5f));  // yaw 90 turns local z to world x
     child.setPosition({-0.92f, 2.0f, 0.0f});
-    expectNear(child.localPosition(), {0, 1, 0});
+    EXPECT_THAT(child.localPosition(), IsNear(Vector3(0, 1, 0), 1e-5f));
 }
 
 TEST_F(TransformFixture, WorldRotationComposesWithTheParent) {
     child.setLocalEulerAngles({0, 30, 0});
-    expectNear(child.eulerAngles(), {0, 120, 0}, 1e-3f);
+    EXPECT_THAT(child.eulerAngles(), IsNear(Vector3(0, 120, 0), 1e-3f));
     child.setEulerAngles({0, 0, 0});
-    expectNear(child.localEulerAngles(), {0, 270, 0}, 1e-3f);
+    EXPECT_THAT(child.localEulerAngles(), IsNear(Vector3(0, 270, 0), 1e-3f));
 }
 
 TEST_F(TransformFixture, TranslateAndRotateUseTheObjectsOwnAxes) {
     child.setLocalPosition({0, 0, 0});
     child.translate({0, 0, 1});  // own forward = world +x here
-    expectNear(child.position(), {0.08f, 1.0f, 0.0f});
+    EXPECT_THAT(child.position(), IsNear(Vector3(0.08f, 1.0f, 0.0f), 1e-5f));
     child.translate({0, 0, 1}, Space::World);
-    expectNear(child.position(), {0.08f, 1.0f, 1.0f});
+    EXPECT_THAT(child.position(), IsNear(Vector3(0.08f, 1.0f, 1.0f), 1e-5f));
     child.rotate({0, 90, 0});
-    expectNear(child.forward(), {0, 0, -1});
+    EXPECT_THAT(child.forward(), IsNear(Vector3(0, 0, -1), 1e-5f));
 }
 
 TEST_F(TransformFixture, ReparentingKeepsTheWorldPoseByDefault) {
     child.setLocalPosition({0, 0, 1});
     const Vector3 world = child.position();
     child.setParent(nullptr);
-    expectNear(child.position(), world);
+    EXPECT_THAT(child.position(), IsNear(world, 1e-5f));
     child.setParent(&parent, false);
-    expectNear(child.localPosition(), world);
+    EXPECT_THAT(child.localPosition(), IsNear(world, 1e-5f));
 }
 
 TEST_F(TransformFixture, RefusesValuesThatAreNotFinite) {
@@ -72,7 +70,7 @@ TEST_F(TransformFixture, RefusesValuesThatAreNotFinite) {
     child.setLocalPosition({0, inf, 0});
     child.setEulerAngles({nan, 0, 0});
     child.setLocalRotation(Quaternion(nan, 0, 0, 0));
-    expectNear(child.localPosition(), {1, 2, 3});
+    EXPECT_THAT(child.localPosition(), IsNear(Vector3(1, 2, 3), 1e-5f));
     EXPECT_TRUE(math::isFinite(child.rotation()));
     EXPECT_EQ(log.errors().size(), 4u);
 }

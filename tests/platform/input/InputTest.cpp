@@ -14,9 +14,12 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedPointer.h"
+#include "tests/support/Near.h"
 
 namespace tenpin {
 namespace {
+
+using test::IsNear;
 
 using Type = PointerEvent::Type;
 
@@ -27,11 +30,6 @@ std::string observe() {
     s += Input::getPointer() ? "H" : "";
     s += Input::getPointerUp() ? "U" : "";
     return s.empty() ? "-" : s;
-}
-
-void expectNear(const Vector2& a, const Vector2& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
 }
 
 // A source that counts its polls and forwards them to a script.
@@ -183,17 +181,17 @@ TEST_F(InputFixture, PositionFollowsADragAndStaysWhereThePointerWasReleased) {
                                         {500, 900}, {500, 900}, {500, 900}};
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
-        expectNear(seen[i], expected[i]);
+        EXPECT_THAT(seen[i], IsNear(expected[i], 1e-4f));
     }
 }
 
 TEST_F(InputFixture, AQuickTapsReleasePositionArrivesWithItsUp) {
     pointer.frame({{Type::Down, {10, 20}}, {Type::Move, {30, 40}}, {Type::Up, {50, 60}}});
     rt.frame(1.0f / 60.0f);
-    expectNear(Input::pointerPosition(), {30, 40});
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(30, 40), 1e-4f));
     rt.frame(1.0f / 60.0f);
     EXPECT_TRUE(Input::getPointerUp());
-    expectNear(Input::pointerPosition(), {50, 60});
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(50, 60), 1e-4f));
 }
 
 struct ClampCase {
@@ -207,7 +205,7 @@ TEST_P(InputClamp, PositionsAreClampedToTheDrawable) {
     Screen::setSize(540, 960);
     pointer.press(GetParam().in);
     rt.frame(1.0f / 60.0f);
-    expectNear(Input::pointerPosition(), GetParam().out);
+    EXPECT_THAT(Input::pointerPosition(), IsNear(GetParam().out, 1e-4f));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,9 +223,9 @@ TEST_F(InputFixture, APositionThatIsNotFiniteIsRefusedButItsEdgeCounts) {
     rt.frame(1.0f / 60.0f);
     rt.frame(1.0f / 60.0f);
     EXPECT_TRUE(Input::getPointerDown());
-    expectNear(Input::pointerPosition(), {10, 20});
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(10, 20), 1e-4f));
     rt.frame(1.0f / 60.0f);
-    expectNear(Input::pointerPosition(), {10, 20});
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(10, 20), 1e-4f));
     EXPECT_TRUE(Input::getPointer());
     EXPECT_EQ(log.errors().size(), 2u);
 }
@@ -249,7 +247,7 @@ TEST_F(InputFixture, ALaterAttachReplacesTheSourceAndResetsThePointer) {
     other.hold(3);
     Input::attach(rt, other);
     EXPECT_EQ(observe(), "-");
-    expectNear(Input::pointerPosition(), {0, 0});
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(0, 0), 1e-4f));
     rt.runFrames(2);
     EXPECT_EQ(pointer.framesLeft(), 5) << "the replaced source is no longer polled";
     EXPECT_EQ(other.framesLeft(), 1);
@@ -277,7 +275,7 @@ TEST_F(InputFixture, DetachStopsPollingAndResetsThePointer) {
     ASSERT_EQ(observe(), "DH");
     Input::detach();
     EXPECT_EQ(observe(), "-");
-    expectNear(Input::pointerPosition(), {0, 0});
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(0, 0), 1e-4f));
     rt.runFrames(2);
     EXPECT_EQ(pointer.framesLeft(), 3);
     EXPECT_EQ(observe(), "-");

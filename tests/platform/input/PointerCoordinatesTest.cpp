@@ -4,14 +4,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/PointerCoordinates.h"
+#include "tests/support/Near.h"
 
 namespace tenpin {
 namespace {
 
-void expectNear(const Vector2& a, const Vector2& b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-}
+using test::IsNear;
 
 struct WindowCase {
     Vector2 point;
@@ -24,8 +22,8 @@ class WindowPoint : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowPoint, MapsToDrawablePixelsWithYUp) {
     const WindowCase& c = GetParam();
-    expectNear(windowPointToPixels(c.point, c.window, c.drawable), c.pixels);
-    expectNear(windowFractionToPixels(c.point / c.window, c.drawable), c.pixels);
+    EXPECT_THAT(windowPointToPixels(c.point, c.window, c.drawable), IsNear(c.pixels, 1e-3f));
+    EXPECT_THAT(windowFractionToPixels(c.point / c.window, c.drawable), IsNear(c.pixels, 1e-3f));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PointerCoordinates, RefusesSizesBelowOnePixel) {
     LogCapture log;
-    expectNear(windowPointToPixels({5, 5}, {0, 960}, {540, 960}), {0, 0});
-    expectNear(windowPointToPixels({5, 5}, {540, 960}, {540, 0.5f}), {0, 0});
-    expectNear(windowFractionToPixels({0.5f, 0.5f}, {-1, 960}), {0, 0});
+    EXPECT_THAT(windowPointToPixels({5, 5}, {0, 960}, {540, 960}), IsNear(Vector2(0, 0), 1e-3f));
+    EXPECT_THAT(windowPointToPixels({5, 5}, {540, 960}, {540, 0.5f}), IsNear(Vector2(0, 0), 1e-3f));
+    EXPECT_THAT(windowFractionToPixels({0.5f, 0.5f}, {-1, 960}), IsNear(Vector2(0, 0), 1e-3f));
     EXPECT_EQ(log.errors().size(), 3u);
 }
 

@@ -301,6 +301,26 @@ TEST_F(PhysicsTest, RaycastReportsTheObjectAndSeesMovesMadeSinceTheStep) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST_F(PhysicsTest, AColliderReparentedOntoAParentMovedOnceLessIsSeenInItsNewPlace) {
+    // Two parents built alike; the old one has moved once more than the new one, so a count of
+    // changes summed up the chain is the same before and after the move of the collider.
+    Transform& oldParent = scene.createObject("old parent").transform();
+    Transform& newParent = scene.createObject("new parent").transform();
+    oldParent.setPosition(Vector3(0.0f, 0.0f, 1.0f));
+    oldParent.setPosition(Vector3(0.0f, 0.0f, 2.0f));
+    newParent.setPosition(Vector3(5.0f, 0.0f, 2.0f));
+    GameObject& block = scene.createObject("block", &oldParent);
+    block.addComponent<BoxCollider>()->setSize(Vector3(1.0f, 1.0f, 1.0f));
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Ray{{0, 5, 2}, {0, -1, 0}}, hit, 100));
+
+    block.transform().setParent(&newParent, false);  // now at x = 5
+    EXPECT_FALSE(Physics::raycast(Ray{{0, 5, 2}, {0, -1, 0}}, hit, 100));
+    ASSERT_TRUE(Physics::raycast(Ray{{5, 5, 2}, {0, -1, 0}}, hit, 100));
+    EXPECT_EQ(hit.gameObject, &block);
+}
+
 TEST_F(PhysicsTest, HullsOfDifferentPointsKeepTheirOwnShapes) {
     // Two cubes as hulls, 0.2 m and 0.4 m wide, and a second 0.2 m one: each ray meets its own
     // cube's top, whatever the others are made of.

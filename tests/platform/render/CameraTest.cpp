@@ -14,15 +14,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "tests/support/Near.h"
 
 namespace tenpin {
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::IsNear;
 
 const float kTan30 = std::tan(30.0f * math::kDeg2Rad);
 
@@ -63,7 +60,7 @@ class CameraProjection : public CameraFixture,
 TEST_P(CameraProjection, PutsWorldPointsWhereALeftHandedViewSeesThem) {
     object.transform().setPosition(GetParam().position);
     object.transform().setEulerAngles(GetParam().euler);
-    expectNear(camera.worldToScreenPoint(GetParam().world), GetParam().screen, 2e-3f);
+    EXPECT_THAT(camera.worldToScreenPoint(GetParam().world), IsNear(GetParam().screen, 2e-3f));
 }
 
 // 1080 x 1920 at 60 degrees vertical: at depth 5 the view is 5 tan 30 high above the centre
@@ -162,13 +159,13 @@ TEST_P(CameraRays, AWorldPointProjectsToThePixelItsRayPassesThrough) {
     for (const Vector2& pixel : pixels) {
         const Ray ray = camera.screenPointToRay(pixel);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        expectNear(ray.origin, object.transform().position(), 1e-5f);
+        EXPECT_THAT(ray.origin, IsNear(object.transform().position(), 1e-5f));
         for (float distance : {0.5f, 7.0f, 300.0f}) {
             SCOPED_TRACE("pixel " + std::to_string(pixel.x) + ", " + std::to_string(pixel.y) +
                          " at " + std::to_string(distance) + " m");
             const Vector3 screen = camera.worldToScreenPoint(ray.getPoint(distance));
             const float depth = distance * glm::dot(ray.direction, forward);
-            expectNear(screen, {pixel.x, pixel.y, depth}, 0.02f);
+            EXPECT_THAT(screen, IsNear(Vector3(pixel.x, pixel.y, depth), 0.02f));
         }
     }
 }
@@ -179,7 +176,8 @@ TEST_P(CameraRays, ScreenToWorldPointIsTheInverse) {
             SCOPED_TRACE("pixel " + std::to_string(pixel.x) + ", " + std::to_string(pixel.y) +
                          " at depth " + std::to_string(depth));
             const Vector3 world = camera.screenToWorldPoint({pixel.x, pixel.y, depth});
-            expectNear(camera.worldToScreenPoint(world), {pixel.x, pixel.y, depth}, 0.02f);
+            EXPECT_THAT(camera.worldToScreenPoint(world),
+                        IsNear(Vector3(pixel.x, pixel.y, depth), 0.02f));
             // ... and lies on the pixel's ray.
             const Ray ray = camera.screenPointToRay(pixel);
             const Vector3 along = world - ray.origin;
@@ -217,19 +215,19 @@ TEST_F(CameraFixture, APixelThatIsNotFiniteGivesARayThatHitsNothing) {
 TEST_F(CameraFixture, TheZOfAScreenPointDoesNotBendItsRay) {
     const Ray flat = camera.screenPointToRay(Vector2(200, 300));
     const Ray deep = camera.screenPointToRay(Vector3(200, 300, 55));
-    expectNear(deep.direction, flat.direction, 1e-6f);
+    EXPECT_THAT(deep.direction, IsNear(flat.direction, 1e-6f));
 }
 
 // ---- pixel size and lens --------------------------------------------------------------------
 
 TEST_F(CameraFixture, FollowsTheScreenUnlessItsPixelSizeIsSet) {
     Screen::setSize(540, 960);
-    expectNear(camera.worldToScreenPoint({0, 0, 5}), {270, 480, 5}, 1e-3f);
+    EXPECT_THAT(camera.worldToScreenPoint({0, 0, 5}), IsNear(Vector3(270, 480, 5), 1e-3f));
     camera.setPixelSize(200, 100);
     EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
-    expectNear(camera.worldToScreenPoint({0, 0, 5}), {100, 50, 5}, 1e-3f);
-    expectNear(camera.worldToScreenPoint({0, 5 * kTan30, 5}), {100, 100, 5}, 1e-3f);
-    expectNear(camera.worldToScreenPoint({10 * kTan30, 0, 5}), {200, 50, 5}, 1e-3f);
+    EXPECT_THAT(camera.worldToScreenPoint({0, 0, 5}), IsNear(Vector3(100, 50, 5), 1e-3f));
+    EXPECT_THAT(camera.worldToScreenPoint({0, 5 * kTan30, 5}), IsNear(Vector3(100, 100, 5), 1e-3f));
+    EXPECT_THAT(camera.worldToScreenPoint({10 * kTan30, 0, 5}), IsNear(Vector3(200, 50, 5), 1e-3f));
     LogCapture log;
     camera.setPixelSize(0, 100);
     camera.setPixelSize(100, -1);

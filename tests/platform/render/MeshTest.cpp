@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "platform/render/Mesh.h"
+#include "tests/support/Near.h"
 
 namespace tenpin {
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float tol = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::IsNear;
 
 TEST(MeshNormals, FollowTheWindingAndRoundASharedEdge) {
     // Two faces meeting at the edge x = 0: one lying in y = 0 facing +y, one standing in x = 0
@@ -24,12 +21,12 @@ TEST(MeshNormals, FollowTheWindingAndRoundASharedEdge) {
     m.indices = {0, 1, 2, 0, 1, 3};
     m.recalculateNormals();
     ASSERT_EQ(m.normals.size(), 5u);
-    expectNear(m.normals[2], {0, 1, 0});   // only on the floor
-    expectNear(m.normals[3], {-1, 0, 0});  // only on the wall
+    EXPECT_THAT(m.normals[2], IsNear(Vector3(0, 1, 0), 1e-5f));   // only on the floor
+    EXPECT_THAT(m.normals[3], IsNear(Vector3(-1, 0, 0), 1e-5f));  // only on the wall
     const float h = 1.0f / std::sqrt(2.0f);
-    expectNear(m.normals[0], {-h, h, 0});  // on the edge: both, equally
-    expectNear(m.normals[1], {-h, h, 0});
-    expectNear(m.normals[4], {0, 1, 0});
+    EXPECT_THAT(m.normals[0], IsNear(Vector3(-h, h, 0), 1e-5f));  // on the edge: both, equally
+    EXPECT_THAT(m.normals[1], IsNear(Vector3(-h, h, 0), 1e-5f));
+    EXPECT_THAT(m.normals[4], IsNear(Vector3(0, 1, 0), 1e-5f));
 }
 
 TEST(MeshNormals, LargerFacesWeighMore) {

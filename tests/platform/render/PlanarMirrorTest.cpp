@@ -10,15 +10,12 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/render/PlanarMirror.h"
+#include "tests/support/Near.h"
 
 namespace tenpin {
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::IsNear;
 
 class MirrorPlaneFixture : public ::testing::Test {
   protected:
@@ -34,10 +31,10 @@ TEST_F(MirrorPlaneFixture, TheNormalIsTheForwardOrTheUpAxis) {
     // Pitched -90 degrees about x: forward points up, up points back toward -z.
     surface.transform().setEulerAngles({-90.0f, 0.0f, 0.0f});
     const Vector4 forward = mirror::planeOf(surface.transform(), true);
-    expectNear(Vector3(forward), {0, 1, 0});
+    EXPECT_THAT(Vector3(forward), IsNear(Vector3(0, 1, 0), 1e-4f));
     EXPECT_NEAR(forward.w, -0.12f, 1e-5f);
     const Vector4 up = mirror::planeOf(surface.transform(), false);
-    expectNear(Vector3(up), {0, 0, -1});
+    EXPECT_THAT(Vector3(up), IsNear(Vector3(0, 0, -1), 1e-4f));
     EXPECT_NEAR(up.w, 3.0f, 1e-4f);
 }
 
@@ -51,11 +48,11 @@ class MirrorImage : public ::testing::TestWithParam<Reflection> {};
 
 TEST_P(MirrorImage, PointsAreMirroredInThePlane) {
     const Reflection& r = GetParam();
-    expectNear(mirror::reflectPoint(r.plane, r.point), r.image);
+    EXPECT_THAT(mirror::reflectPoint(r.plane, r.point), IsNear(r.image, 1e-4f));
     const Matrix4 m = mirror::reflectionMatrix(r.plane);
-    expectNear(Vector3(m * Vector4(r.point, 1.0f)), r.image);
+    EXPECT_THAT(Vector3(m * Vector4(r.point, 1.0f)), IsNear(r.image, 1e-4f));
     EXPECT_NEAR(glm::determinant(m), -1.0f, 1e-5f) << "a reflection turns the winding";
-    expectNear(Vector3(m * m * Vector4(r.point, 1.0f)), r.point);
+    EXPECT_THAT(Vector3(m * m * Vector4(r.point, 1.0f)), IsNear(r.point, 1e-4f));
 }
 
 const float kH = 1.0f / std::sqrt(2.0f);
