@@ -21,7 +21,7 @@ namespace scene {
 // The objects the game finds or is given. Borrowed: the scene owns them. Every one stands at
 // the root (world = local) except the pins, the markers and the machinery's bodies.
 struct LaneObjects {
-    // "BowlingBall": sphere 0.108 m (its collider 0.1075 m), 6.4 kg, drag 0.05/s, swept
+    // "BowlingBall": sphere 0.108 m (its collider 0.1075 m), 6.4 kg, drag 0.06/s, swept
     // collision, height locked, at its start spot; carries a sound source and a renderer.
     GameObject* ball = nullptr;
     // "Camera", tag "MainCamera": the camera and the music's sound source, at the game pose.
@@ -100,9 +100,9 @@ struct LaneValues {
     // ball's path is the same wherever it starts, and its speed is lost to `ballDrag` alone.
     static constexpr float ballColliderRadius = 0.1075f;
     static constexpr float ballMass = 6.4f;
-    // Per second: about 11% of the release speed is lost by the time the ball meets the pins,
+    // Per second: about 13% of the release speed is lost by the time the ball meets the pins,
     // as a real ball loses 10 to 20% on the lane.
-    static constexpr float ballDrag = 0.05f;
+    static constexpr float ballDrag = 0.06f;
 
     // The lane.
     static constexpr float surfaceTop = 0.12f;

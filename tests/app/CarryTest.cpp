@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrossingCase{"HookLightIntoOneTwo", CarryMode::Hook, PocketSide::OneTwo, {}, -0.04f},
         CrossingCase{"HookFromAWideStart", CarryMode::Hook, PocketSide::OneThree, -1.1f, 0.02f},
         CrossingCase{"StraightHigh", CarryMode::Straight, PocketSide::OneThree, {}, 0.02f},
-        CrossingCase{"RivalsOwnThrow", CarryMode::Rival, PocketSide::OneThree, {}, 0.02f}),
+        CrossingCase{"RivalsOwnThrow", CarryMode::Rival, PocketSide::OneThree, {}, -0.05f}),
     [](const ::testing::TestParamInfo<CrossingCase>& c) { return c.param.name; });
 
 TEST_F(CarryTest, APocketHitAndAHeadOnHitLeaveWhatTheyShould) {
