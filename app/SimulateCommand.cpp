@@ -1,7 +1,10 @@
 #include "app/SimulateCommand.h"
 
+#include <charconv>
 #include <iomanip>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ThrowSimulator.h"
@@ -98,6 +101,22 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
     return 0;
 }
 
+// A throw that ends this soon after its launch (seconds) ended before its ball reached the pins.
+constexpr float kEarlyEnd = 0.1f;
+// The longest hold before a release that --hold takes, seconds.
+constexpr float kMaxHold = 10.0f;
+
+// Seconds from 0 to kMaxHold, or nothing.
+std::optional<float> parseHold(const std::string& text) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= 0.0f) || value > kMaxHold) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // Where a throw is "mid-throw" for the screenshot: half way from the foul line to the pins.
 constexpr float kMidThrowZ = 2.2f;
 
@@ -158,14 +177,16 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     const long long games = cl.intOption("--games", 0);
     const std::string kindText = cl.option("--swipe", "straight");
     const std::uint64_t seed = cl.unsignedOption("--seed", 1);
+    const std::string holdText = cl.option("--hold", "0");
+    const long long fps = cl.intOption("--fps", 60);
     GameOptions options;
     options.matched = cl.flag("--matched");
     options.rivalOnly = cl.flag("--rival-only");
     const long long level = cl.intOption("--level", -1);
     const std::string usage =
         "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3]] "
-        "[--swipe straight|hook-left|hook-right|slow|random] [--seed S] "
-        "[--window [--screenshot PATH [--shot-frame N]]]";
+        "[--swipe straight|hook-left|hook-right|slow|random|long] [--seed S] [--hold SECONDS] "
+        "[--fps 30-240] [--window [--screenshot PATH [--shot-frame N]]]";
     if (!cl.finish(usage)) {
         return 2;
     }
@@ -174,6 +195,17 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         Log::error("simulate: unknown swipe kind \"" + kindText + "\" or no throws");
         return 2;
     }
+    const std::optional<float> hold = parseHold(holdText);
+    if (!hold) {
+        Log::error("simulate: --hold takes seconds from 0 to 10, not \"" + holdText + "\"");
+        return 2;
+    }
+    if (fps < kMinFrameRate || fps > kMaxFrameRate) {
+        Log::error("simulate: --fps is " + std::to_string(kMinFrameRate) + " to " +
+                   std::to_string(kMaxFrameRate) + ", not " + std::to_string(fps));
+        return 2;
+    }
+    options.holdSeconds = *hold;
     if (options.matched && options.rivalOnly) {
         Log::error("simulate: --matched and --rival-only exclude each other");
         return 2;
@@ -190,6 +222,10 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     Random::seed(seed);
+    setFrameRate(static_cast<int>(fps));
+    struct FrameRateReset {
+        ~FrameRateReset() { setFrameRate(60); }
+    } frameRateReset;
     if (games > 0) {
         options.kind = *kind;
         return runGames(games, options, out);
@@ -201,9 +237,19 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     // reached the pins on the lane (a gutter ball's are the gutter's).
     double releaseSpeed = 0.0, speedAtPins = 0.0, entryAngle = 0.0;
     long long reached = 0;
+    long long earlyEnds = 0;  // throws that ended within kEarlyEnd of their launch
+    double headPinXSum = 0.0;
+    long long headPinXCount = 0;
+    // The swipes are drawn before any throw draws for itself, so that the same seed makes the
+    // same swipes whatever else changes (the hold, the frame rate), throw by throw.
+    std::vector<SwipeShape> shapes;
+    for (long long i = 1; i <= throws; ++i) {
+        shapes.push_back(swipeShapeFor(*kind));
+        shapes.back().holdSeconds = *hold;
+    }
     out << std::fixed << std::setprecision(2);
     for (long long i = 1; i <= throws; ++i) {
-        const ThrowResult r = simulateThrow(*kind);
+        const ThrowResult r = simulateThrow({shapes[static_cast<size_t>(i - 1)]});
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         pins += r.pinsDown;
@@ -212,6 +258,13 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
             speedAtPins += r.speedAtPins;
             entryAngle += r.entryAngle;
             ++reached;
+        }
+        if (r.launched && r.ended && r.secondsToEnd <= kEarlyEnd) {
+            ++earlyEnds;
+        }
+        if (r.headPinX) {
+            headPinXSum += *r.headPinX;
+            ++headPinXCount;
         }
         out << "throw " << i << ": " << swipeKindName(*kind);
         if (!r.launched) {
@@ -224,6 +277,10 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         if (r.hooked) {
             out << ", " << r.sideways << " m sideways after the hook point";
         }
+        if (r.headPinX) {
+            out << ", x " << std::setprecision(3) << *r.headPinX << std::setprecision(2)
+                << " at the head pin's row";
+        }
         if (!r.ended) {
             out << ", did not end\n";
         } else {
@@ -233,10 +290,17 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     }
     out << "RESULT throws=" << throws
         << " pins_per_throw=" << static_cast<double>(pins) / static_cast<double>(throws)
-        << std::setprecision(1) << " speed_loss="
+        << " speed=" << std::setprecision(1) << (wall > 0.0 ? simulated / wall : 0.0) << "x";
+    out << " speed_loss="
         << (releaseSpeed > 0.0 ? 100.0 * (releaseSpeed - speedAtPins) / releaseSpeed : 0.0)
-        << " entry_angle=" << (reached > 0 ? entryAngle / static_cast<double>(reached) : 0.0)
-        << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x\n";
+        << " entry_angle=" << (reached > 0 ? entryAngle / static_cast<double>(reached) : 0.0);
+    out << " headpin_x=";
+    if (headPinXCount > 0) {
+        out << std::setprecision(3) << headPinXSum / static_cast<double>(headPinXCount);
+    } else {
+        out << "none";
+    }
+    out << " early_ends=" << earlyEnds << "\n";
     return 0;
 }
 

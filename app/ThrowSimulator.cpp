@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedPointer.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,13 +19,13 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
+#include "scene/LaneScene.h"
 #include "ui/UICore.h"
 
 namespace tenpin::app {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kThrowLimit = 30.0;  // simulated seconds before a throw is given up
 constexpr float kLaneTop = 0.12f;
 constexpr float kHeadPinRowZ = 10.9f;
@@ -32,11 +33,22 @@ constexpr float kDeckEndZ = 12.25f;  // just before the ball meets the head pin
 
 FrameObserver gObserver;
 bool gStopped = false;
+int gFrameRate = 60;
+float gFrameTime = 1.0f / 60.0f;  // the frame time at gFrameRate
+
+// `frames60` frames of 1/60 s as whole frames at the simulation's frame rate.
+int framesFor(int frames60) {
+    if (frames60 <= 0) {
+        return 0;
+    }
+    const long scaled = std::lround(static_cast<double>(frames60) * gFrameRate / 60.0);
+    return std::max(1, static_cast<int>(scaled));
+}
 
 // One frame of the simulation, shown to the observer.
 void step(Runtime& rt, PlayControl& pc, int frames = 1) {
     for (int i = 0; i < frames && !gStopped; ++i) {
-        rt.frame(kFrame);
+        rt.frame(gFrameTime);
         if (gObserver && !gObserver(pc)) {
             gStopped = true;
         }
@@ -74,6 +86,10 @@ SwipeShape swipeShapeFor(SwipeKind kind) {
             s.bendPixels = Random::value() < 0.5f ? 0.0f : Random::range(-200.0f, 200.0f);
             s.bendFrames = Random::range(2, 14);
             break;
+        case SwipeKind::Long:
+            s.endHeight = 0.9f;
+            s.swipeFrames = 12;
+            break;
     }
     return s;
 }
@@ -89,6 +105,8 @@ std::optional<SwipeKind> parseSwipeKind(const std::string& text) {
         return SwipeKind::Slow;
     if (text == "random")
         return SwipeKind::Random;
+    if (text == "long")
+        return SwipeKind::Long;
     return std::nullopt;
 }
 
@@ -104,6 +122,8 @@ const char* swipeKindName(SwipeKind kind) {
             return "slow";
         case SwipeKind::Random:
             return "random";
+        case SwipeKind::Long:
+            return "long";
     }
     return "?";
 }
@@ -113,6 +133,15 @@ void setFrameObserver(FrameObserver observer) {
     gStopped = false;
 }
 
+void setFrameRate(int fps) {
+    gFrameRate = std::clamp(fps, kMinFrameRate, kMaxFrameRate);
+    gFrameTime = 1.0f / static_cast<float>(gFrameRate);
+}
+
+int frameRate() {
+    return gFrameRate;
+}
+
 void resetGameStatics() {
     PlayControl::isGameStarted = false;
     PlayControl::isOverReseting = false;
@@ -120,24 +149,58 @@ void resetGameStatics() {
     PlayControl::shootParam = {};
 }
 
-ThrowResult simulateThrow(SwipeKind kind) {
-    return simulateThrow({swipeShapeFor(kind)});
+ThrowResult simulateThrow(SwipeKind kind, float holdSeconds) {
+    SwipeShape shape = swipeShapeFor(kind);
+    shape.holdSeconds = holdSeconds;
+    return simulateThrow({shape});
 }
 
 namespace {
+
+// Runs frames until the next one ends on a tenth of a second of game time: on a 1/60 s tick of
+// the swipe's reading and on a physics step alike, so that a swipe meets both as it does at any
+// other frame rate. `t` counts the simulated seconds. A frame rate whose frames never end on
+// one within two seconds starts where it is.
+void alignToCommonTime(Runtime& rt, PlayControl& pc, double& t) {
+    const auto onGrid = [] {
+        const double tenths = (Time::time() + gFrameTime) * 10.0;
+        return std::abs(tenths - std::round(tenths)) < 1e-4;
+    };
+    for (int i = 0; i < 2 * gFrameRate && !onGrid() && !gStopped; ++i) {
+        step(rt, pc);
+        t += gFrameTime;
+    }
+}
 
 // Scripts one swipe on the pointer, from the ball's place on the screen.
 void script(ScriptedPointer& pointer, const Camera& cam, const Vector3& ball,
             const SwipeShape& shape) {
     const Vector3 ground(ball.x, kLaneTop, ball.z);
     const Vector2 press = pixelOf(cam, ball);
-    const Vector2 aim = pixelOf(cam, ground + Vector3(shape.aimX, 0.0f, 1.6f));
-    pointer.press(press).moveTo(aim, shape.swipeFrames);
-    if (shape.bendPixels == 0.0f) {
-        pointer.moveTo(press + (aim - press) * 1.25f, shape.bendFrames);
+    // Each part of the swipe ends at the frame nearest to where it ends at 60 Hz, counted from
+    // the press, so that the parts do not add up their roundings.
+    const int toAim = framesFor(shape.swipeFrames);
+    pointer.press(press);
+    int release = 0;
+    if (shape.endHeight > 0.0f) {
+        const Vector2 top(press.x, shape.endHeight * static_cast<float>(cam.pixelHeight()));
+        pointer.moveTo(top, toAim);
+        release = shape.swipeFrames + 1;
     } else {
-        pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), shape.bendFrames);
+        const Vector2 aim = pixelOf(cam, ground + Vector3(shape.aimX, 0.0f, 1.6f));
+        pointer.moveTo(aim, toAim);
+        const int bend = std::max(framesFor(shape.swipeFrames + shape.bendFrames) - toAim, 1);
+        if (shape.bendPixels == 0.0f) {
+            pointer.moveTo(press + (aim - press) * 1.25f, bend);
+        } else {
+            pointer.moveTo(aim + Vector2(shape.bendPixels, 40.0f), bend);
+        }
+        release = shape.swipeFrames + shape.bendFrames + 1;
     }
+    // The release: the frame after the swipe's last, and the hold, in time.
+    release = static_cast<int>(
+        std::lround((static_cast<double>(release) / 60.0 + shape.holdSeconds) * gFrameRate));
+    pointer.hold(std::max(release - pointer.framesLeft(), 0));
     pointer.release();
 }
 
@@ -172,7 +235,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         if (configure) {
             configure(pc);
         }
-        rt.runFrames(1);  // start-up
+        rt.runFrames(1, gFrameTime);  // start-up
         showInGameInterface(game);
 
         const auto wallStart = std::chrono::steady_clock::now();
@@ -192,20 +255,27 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         while (t < kThrowLimit && !gStopped) {
             if (!result.launched && pointer.framesLeft() == 0) {
                 if (next == swipes.size()) {
-                    step(rt, pc, 30);  // the last swipe's release has had its effect
-                    t += 30 * kFrame;
+                    step(rt, pc, framesFor(30));  // the last swipe's release has had its effect
+                    t += framesFor(30) * gFrameTime;
                     if (!pc.isBallSport) {
                         break;  // no swipe started a throw
                     }
                 } else {
+                    alignToCommonTime(rt, pc, t);
                     script(pointer, cam, game.lane.ball->transform().position(), swipes[next]);
                     ++next;
                     result.attempts = static_cast<int>(next);
                 }
             }
+            const Vector3 before = game.lane.ball->transform().position();
             step(rt, pc);
-            t += kFrame;
+            t += gFrameTime;
             const Vector3 p = game.lane.ball->transform().position();
+            if (result.launched && !result.headPinX && before.z < scene::LaneValues::headPinZ &&
+                p.z >= scene::LaneValues::headPinZ) {
+                const float f = (scene::LaneValues::headPinZ - before.z) / (p.z - before.z);
+                result.headPinX = before.x + (p.x - before.x) * f;
+            }
             if (pc.isBallSport && launchedAt < 0.0) {
                 launchedAt = t;
                 result.launched = true;
@@ -242,6 +312,9 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         result.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.gutter = pc.isGutterBall;
+        if (result.ended && !pc.RoundScoreData["You"].empty()) {
+            result.scored = pc.RoundScoreData["You"].front();
+        }
         for (GameObject* pin : pc.ballColumn) {
             if (isPinDown(pin->transform())) {
                 ++result.pinsDown;
@@ -252,7 +325,7 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             bool returning = false;
             while (t - endedAt < kThrowLimit && !gStopped) {
                 step(rt, pc);
-                t += kFrame;
+                t += gFrameTime;
                 returning = returning || pc.isResetingBall;
                 if (returning && !pc.isResetingBall) {
                     result.ballBack = true;
@@ -274,6 +347,78 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         resetGameStatics();
     }
     return result;
+}
+
+std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& swipes) {
+    std::vector<ThrowResult> results;
+    Runtime rt;
+    PhysicsWorld::install(rt);
+    ScriptedPointer pointer;
+    Input::attach(rt, pointer);
+    Scene& scene = rt.createScene("Game");
+    scene::GameSceneObjects game = scene::buildGameScene(scene);
+    PlayControl& pc = *game.control;
+    rt.runFrames(1, gFrameTime);
+    showInGameInterface(game);
+    PlayControl::playerInfo = {"You"};
+    pc.initGame(PlayControl::playerInfo);
+    PlayControl::isGameStarted = true;
+    const Camera& cam = *pc.mainCam;
+    double t = 0.0;
+    for (const SwipeShape& shape : swipes) {
+        ThrowResult r;
+        r.attempts = 1;
+        // The lane waits for the throw: the ball is home and nothing else is moving.
+        while (t < kThrowLimit * static_cast<double>(results.size() + 1) && !gStopped &&
+               (pc.isBallSport || pc.isResetingBall || !PlayControl::isGameStarted)) {
+            step(rt, pc);
+            t += gFrameTime;
+        }
+        alignToCommonTime(rt, pc, t);
+        script(pointer, cam, game.lane.ball->transform().position(), shape);
+        const size_t slotsBefore = pc.RoundScoreData["You"].size();
+        double launchedAt = -1.0;
+        const double limit = t + kThrowLimit;
+        while (t < limit && !gStopped) {
+            const Vector3 before = game.lane.ball->transform().position();
+            step(rt, pc);
+            t += gFrameTime;
+            const Vector3 p = game.lane.ball->transform().position();
+            if (!r.launched && pc.isBallSport) {
+                r.launched = true;
+                r.hooked = PlayControl::shootParam.angularAngle > 0.0f;
+                launchedAt = t;
+            }
+            if (!r.launched) {
+                if (pointer.framesLeft() == 0 && t - limit + kThrowLimit > 1.0) {
+                    break;  // a second after the release nothing rolls
+                }
+                continue;
+            }
+            if (!r.headPinX && before.z < scene::LaneValues::headPinZ &&
+                p.z >= scene::LaneValues::headPinZ) {
+                const float f = (scene::LaneValues::headPinZ - before.z) / (p.z - before.z);
+                r.headPinX = before.x + (p.x - before.x) * f;
+            }
+            if (pc.isFinishedHitBall) {
+                r.ended = true;
+                r.secondsToEnd = static_cast<float>(t - launchedAt);
+                break;
+            }
+        }
+        r.gutter = pc.isGutterBall;
+        const std::vector<int>& slots = pc.RoundScoreData["You"];
+        if (r.ended && slots.size() > slotsBefore) {
+            r.scored = slots[slotsBefore];
+        }
+        results.push_back(r);
+        if (!r.launched) {
+            break;
+        }
+    }
+    Input::detach();
+    resetGameStatics();
+    return results;
 }
 
 GameResult simulateGame(SwipeKind kind) {
@@ -352,7 +497,7 @@ GameResult simulateGame(const GameOptions& options) {
         Scene& scene = rt.createScene("Game");
         scene::GameSceneObjects game = scene::buildGameScene(scene);
         PlayControl& pc = *game.control;
-        rt.runFrames(1);
+        rt.runFrames(1, gFrameTime);
 
         const auto wallStart = std::chrono::steady_clock::now();
         if (options.rivalOnly) {
@@ -387,13 +532,14 @@ GameResult simulateGame(const GameOptions& options) {
                 if (options.rivalOnly) {
                     pc.throwAsRival();
                 } else {
-                    script(pointer, cam, game.lane.ball->transform().position(),
-                           swipeShapeFor(options.kind));
+                    SwipeShape shape = swipeShapeFor(options.kind);
+                    shape.holdSeconds = options.holdSeconds;
+                    script(pointer, cam, game.lane.ball->transform().position(), shape);
                 }
                 waitingForThrow = false;
             }
             step(rt, pc);
-            t += kFrame;
+            t += gFrameTime;
             if (!waitingForThrow && pc.isBallSport) {
                 waitingForThrow = true;  // launched; the next wait is the next throw
             }

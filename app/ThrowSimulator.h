@@ -16,18 +16,23 @@ class PlayControl;
 
 namespace tenpin::app {
 
-enum class SwipeKind { Straight, HookLeft, HookRight, Slow, Random };
+enum class SwipeKind { Straight, HookLeft, HookRight, Slow, Random, Long };
 
 std::optional<SwipeKind> parseSwipeKind(const std::string& text);
 const char* swipeKindName(SwipeKind kind);
 
 // One swipe as the finger draws it: press on the ball, up the screen to an aim point 1.6 m ahead
-// on the lane, then on through it (straight) or bent sideways, and let go.
+// on the lane, then on through it (straight) or bent sideways, and let go. Frames are frames of
+// 1/60 s: at another frame rate the swipe takes as long (the nearest whole count of frames).
 struct SwipeShape {
     float aimX = 0.0f;        // lane x offset of the aim point from the ball
     int swipeFrames = 8;      // frames from the press to the aim point
     float bendPixels = 0.0f;  // sideways bend after the aim point (+ right); 0 goes straight on
     int bendFrames = 2;       // frames of the bend (or of the straight run-on)
+    // Above 0: a vertical swipe from the ball to this share of the screen's height, in
+    // swipeFrames, instead of the aim point and the bend.
+    float endHeight = 0.0f;
+    float holdSeconds = 0.0f;  // the finger stays still this long before it lets go
 };
 
 SwipeShape swipeShapeFor(SwipeKind kind);
@@ -53,11 +58,15 @@ struct ThrowResult {
     float secondsToBack = 0.0f;  // from the end of the throw
     int pinsStandingAfter = 0;   // pins standing on the deck once the ball is back
     int debrisAfter = 0;         // fallen pins still lying on the lane or the deck then
+    // The ball's lane x where its centre crossed the head pin's row (headPinZ), if it did.
+    std::optional<float> headPinX;
+    // The pins the score sheet took for the throw, once it ended.
+    std::optional<int> scored;
 };
 
 // One throw of the given kind at a fresh rack (the random kind draws its aim, pace and bend from
 // the process generator).
-ThrowResult simulateThrow(SwipeKind kind);
+ThrowResult simulateThrow(SwipeKind kind, float holdSeconds = 0.0f);
 // Swipes in turn at a fresh rack until one starts a throw, then the throw to its end.
 // `configure` may change the controller's scene values before the game starts.
 // With `untilBallBack` it goes on after the throw until the pinsetter and the sweeper have
@@ -65,6 +74,11 @@ ThrowResult simulateThrow(SwipeKind kind);
 ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
                           const std::function<void(PlayControl&)>& configure = {},
                           bool untilBallBack = false);
+
+// One throw per swipe in one single game, each once the lane waits for it (the ball back and
+// the camera home): the second swipe is the frame's second ball, and so on. A swipe that
+// starts no throw gives a result that did not launch, and the rest are not made.
+std::vector<ThrowResult> simulateThrowsInAGame(const std::vector<SwipeShape>& swipes);
 
 // One player's part of a simulated game.
 struct PlayerGame {
@@ -86,6 +100,7 @@ struct GameOptions {
     bool matched = false;
     bool rivalOnly = false;
     std::optional<int> level;  // forces the rival's level; otherwise the stored average picks it
+    float holdSeconds = 0.0f;  // each of the user's swipes holds still this long before release
 };
 
 struct GameResult {
@@ -108,6 +123,13 @@ GameResult simulateGame(SwipeKind kind);
 // call. Process-wide; set it before simulating and clear it after.
 using FrameObserver = std::function<bool(PlayControl&)>;
 void setFrameObserver(FrameObserver observer);
+
+// The headless frame rate, frames per second (30 to 240; 60 unless set). Process-wide, as the
+// observer; a swipe's frames are scaled to it so that it takes the same time.
+constexpr int kMinFrameRate = 30;
+constexpr int kMaxFrameRate = 240;
+void setFrameRate(int fps);
+int frameRate();
 
 // Puts the game controller's class-wide flags and throw back as a fresh process has them, for
 // the next headless game.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/DataController.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Settings.h"
@@ -34,7 +35,8 @@ void openUserPreferences() {
         Prefs::close();
         return;
     }
-    Prefs::open(folder / "prefs.json");
+    // The game's own keys are checked and clamped on load; any other key is kept as it is.
+    Prefs::open(folder / "prefs.json", {.keys = DataController::allKeys});
 }
 
 bool takeSettingOverrides(std::vector<std::string>& args) {

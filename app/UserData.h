@@ -10,8 +10,9 @@ namespace tenpin::app {
 // $XDG_DATA_HOME only), then $HOME/.local/share/tenpin. Empty when none can be found.
 std::filesystem::path userDataFolder();
 
-// Opens the player's preference store ("prefs.json" in userDataFolder()). Without a folder it
-// logs that progress is not kept and the game runs without a store.
+// Opens the player's preference store ("prefs.json" in userDataFolder()) with the game's keys
+// and their ranges. Without a folder it logs that progress is not kept and the game runs without
+// a store.
 void openUserPreferences();
 
 // Takes every `--set NAME=VALUE` out of `args` and applies it to Settings. False (logged) for a

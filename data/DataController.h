@@ -4,24 +4,30 @@
 // table of preference keys the game uses, with their defaults. Main thread only; never
 // instantiated.
 #include <array>
+#include <limits>
 #include <string_view>
+
+#include "platform/prefs/PreferenceKey.h"
 
 namespace tenpin {
 
 class DataController {
   public:
-    // One integer in the preference store and the value it has while the key is missing.
-    struct PreferenceKey {
-        std::string_view name;
-        int defaultValue;
-    };
-    static constexpr PreferenceKey coinsKey{"Coins", 2000};
-    static constexpr PreferenceKey highestScoreKey{"HighestScore", 0};
-    static constexpr PreferenceKey totalStrikeKey{"TotalStrike", 0};
-    static constexpr PreferenceKey turkeyKey{"Turkey", 0};
-    static constexpr PreferenceKey averageScoreKey{"AverageScore", 0};
-    static constexpr PreferenceKey multiPlayerModePlayNumKey{"multiPlayerModePlayNum", 0};
-    static constexpr PreferenceKey multiPlayerModeWinNumKey{"multiPlayerModeWinNum", 0};
+    // One integer in the preference store, the value it has while the key is missing and the
+    // range a stored value is clamped into when the store is loaded.
+    using PreferenceKey = tenpin::PreferenceKey;
+    static constexpr int kMaxInt = std::numeric_limits<int>::max();
+    // A game scores at most 300, so neither the best nor the average can be more.
+    static constexpr int kMaxScore = 300;
+    static constexpr PreferenceKey coinsKey{"Coins", 2000, 0, kMaxInt};
+    static constexpr PreferenceKey highestScoreKey{"HighestScore", 0, 0, kMaxScore};
+    static constexpr PreferenceKey totalStrikeKey{"TotalStrike", 0, 0, kMaxInt};
+    static constexpr PreferenceKey turkeyKey{"Turkey", 0, 0, kMaxInt};
+    static constexpr PreferenceKey averageScoreKey{"AverageScore", 0, 0, kMaxScore};
+    static constexpr PreferenceKey multiPlayerModePlayNumKey{"multiPlayerModePlayNum", 0, 0,
+                                                             kMaxInt};
+    static constexpr PreferenceKey multiPlayerModeWinNumKey{"multiPlayerModeWinNum", 0, 0, kMaxInt};
+    // Read as "non-zero" and "exactly 1", so any integer keeps its meaning: no range.
     static constexpr PreferenceKey needHelpKey{"NeedHelp", 1};
     // The music and sound switches: 1 on, 0 off. Read and written by the music and options code.
     static constexpr PreferenceKey musicKey{"Music", 1};

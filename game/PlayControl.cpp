@@ -128,7 +128,7 @@ void PlayControl::update() {
         pointerRelease();
     }
     if (isBallSport) {
-        curvePush();
+        curvePushes();
     }
 }
 

@@ -164,6 +164,11 @@ class PlayControl : public Component {
     float maxShootDirectionAngle = 0.0f;  // degrees; the scene sets it
     float minShootDirectionAngle = 0.0f;  // degrees; the scene sets it
 
+    // The frame-rate step of the swipe's reading and of the curve push: each is worked out
+    // once per this much game time, whatever the frame rate, as a 60 Hz loop does once per
+    // frame. Seconds.
+    static constexpr float kReadingTick = 1.0f / 60.0f;
+
     // ---- engine entries ---------------------------------------------------------------
     void start() override;
     void fixedUpdate() override;
@@ -194,6 +199,10 @@ class PlayControl : public Component {
     // Frame routine pieces.
     void pointerPress();
     void pointerHold();
+    // The swipe's reading for the pointer's path from (fromTime, fromPos) to this frame's
+    // curPos: one reading per reading tick of game time in between, at the path's point then.
+    void readSwipe(double fromTime, Vector2 fromPos);
+    void readSwipeAt(Vector2 pixel, float sinceTick, bool& torqueStarted);
     void torqueTimerStep();
     void pointerRelease();
     void clearSwipe();
@@ -228,6 +237,12 @@ class PlayControl : public Component {
     void planCurvedRivalThrow(float aimZ, float timer, float forceRatio, Vector2& aim);
     void planStraightRivalThrow(float forceRatio);
     float rivalForce(float ratio) const;
+    // The curve pushes due in this frame: one per reading tick of game time it passed.
+    void curvePushes();
+    // The lane point under the pointer at the release: the cast's hit, or where the ray meets
+    // the plane of the ball's centre when the cast meets nothing (the pointer above the lane's
+    // end), or the ray's far point when it rises.
+    Vector3 releaseLanePoint(const Ray& ray) const;
 
     Vector2 screenPositionOf(const Vector3& laneWorld) const;
     Ray rayThrough(Vector2 pixel) const;
@@ -243,6 +258,11 @@ class PlayControl : public Component {
     void setCellText(const std::string& cell, const std::string& text);
     // Shows entry `index` of playerInfo on the sheet's name label.
     void showPlayerName(size_t index);
+
+    // The pointer at the previous frame of the user's press or hold, and its game time: the
+    // start of the path this frame's reading interpolates along.
+    Vector2 readingFromPos{0.0f};
+    double readingFromTime = 0.0;
 };
 
 }  // namespace tenpin

@@ -28,6 +28,9 @@ constexpr float kSurfaceLeftX = -1.49f;
 constexpr float kSurfaceRightX = -0.35f;
 constexpr float kGutterTestZ = 11.762f;
 constexpr float kEndOfLaneZ = 12.44f;
+// Short of this a ball is still on the approach where it was placed and launched: a body asleep
+// there has not been bowled yet (held still after the capture), whatever it does next.
+constexpr float kApproachEndZ = PlayControl::kBallStart.z + 1.0f;
 
 }  // namespace
 
@@ -62,7 +65,8 @@ void PlayControl::ballBranch() {
     const float forward = bodyRig != nullptr ? bodyRig->velocity().z : 0.0f;
     // A ball that has come to rest for good (its body asleep) short of the lane's end, held by
     // pins heaped in front of it, would otherwise never end its throw and the lane would hang.
-    const bool cameToRest = bodyRig != nullptr && !bodyRig->isKinematic() && bodyRig->isSleeping();
+    const bool cameToRest = bodyRig != nullptr && !bodyRig->isKinematic() &&
+                            bodyRig->isSleeping() && ballPos.z > kApproachEndZ;
     // And a throw that has ended stays ended: a ball nudged again by the machinery afterwards
     // must not stall the pinsetter. Only the pins' stillness gates it from here on.
     if (isFinishedHitBall || ballPos.z >= kEndOfLaneZ || ballPos.y < 0.0f || forward < 0.0f ||

@@ -259,6 +259,7 @@ void PlayControl::aiApproachBranch() {
     }
     if (bodyRig != nullptr) {
         bodyRig->setIsKinematic(false);
+        bodyRig->wakeUp();
         bodyRig->addForce(AIShootForce * shootDirection);
         bodyRig->setMaxAngularVelocity(maxAngularVelocity);
         if (angularVelocity == 0.0f) {

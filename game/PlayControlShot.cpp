@@ -1,4 +1,5 @@
 // The user's aim, the launch with its spin and hook, and the curve push of a rolling ball.
+#include <algorithm>
 #include <cmath>
 
 #include "data/DataController.h"
@@ -28,6 +29,12 @@ float clamp01(float t) {
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
 
+// The reading ticks up to game time t: their count since the runtime started. The slack keeps
+// a frame that ends on a tick (every frame at 60 Hz) from missing it by a rounding.
+long long readingTicksBy(double t) {
+    return static_cast<long long>(std::floor(t / PlayControl::kReadingTick + 1e-4));
+}
+
 }  // namespace
 
 // ---- pointer handling ----------------------------------------------------------------------
@@ -49,6 +56,11 @@ void PlayControl::pointerPress() {
         isStartControlBall = true;
         startTouchPos = Input::pointerPosition();
         prePos = startTouchPos;
+        readingFromPos = startTouchPos;
+        readingFromTime = Time::time();
+        // Until the pointer's first reading the ball glides nowhere: the target left from an
+        // earlier throw, or none at all before the first, is not where this press points.
+        moveToPos = transform().localPosition();
         cameraRay = rayThrough(Input::pointerPosition());
         if (cast(cameraRay, hitInfo, 3.0f)) {
             if (hitInfo.gameObject != nullptr && hitInfo.gameObject->name() == "BowlingBall") {
@@ -69,6 +81,10 @@ void PlayControl::pointerPress() {
 void PlayControl::pointerHold() {
     curPos = Input::pointerPosition();
     cameraRay = rayThrough(curPos);
+    const double fromTime = readingFromTime;
+    const Vector2 fromPos = readingFromPos;
+    readingFromTime = Time::time();
+    readingFromPos = curPos;
     if (isBallSport) {
         return;
     }
@@ -78,50 +94,7 @@ void PlayControl::pointerHold() {
     const Vector2 moved = curPos - prePos;
     if (moved.x * moved.x + moved.y * moved.y >= 9.9999994e-11f) {
         prePos = curPos;
-        if (cast(cameraRay, hitInfo, 100.0f)) {
-            moveToPos = hitInfo.point;
-            if (hitInfo.point.z - curBallPos.z > kSwipeZone) {
-                // the swipe zone
-                if (torgueTimer <= 0.0f) {
-                    forceTimer += dt;
-                }
-                const Vector2 p = Input::pointerPosition();
-                touchMoveEvent(Vector3(p.x, p.y, 0.0f));
-                canMoveBall = false;
-                if (!gotShootDirection &&
-                    moveToPos.z - curBallPos.z > recordTouchDirectionDistance) {
-                    const Vector3 v = gotShootDirectionVector3();
-                    shootDirection = v;
-                    // An aim whose every cast missed has no direction at all: rejected too,
-                    // rather than normalising a zero vector into a launch direction of NaNs.
-                    const bool noDirection = v.x == 0.0f && v.z == 0.0f;
-                    if (v.y != kRejectedAim && !noDirection && math::isFinite(v)) {
-                        shootDirection = glm::normalize(v);
-                        gotShootDirection = true;
-                        if (bodyRig != nullptr) {
-                            bodyRig->setIsKinematic(false);
-                        }
-                    } else {
-                        canMoveBall = true;
-                        forceTimer = 0.0f;
-                        torgueTimer = 0.0f;
-                        clearSwipe();
-                    }
-                }
-            } else {
-                // the placement zone
-                canMoveBall = true;
-                if (gotShootDirection) {
-                    gotShootDirection = false;
-                    forceTimer = 0.0f;
-                    torgueTimer = 0.0f;
-                    if (bodyRig != nullptr) {
-                        bodyRig->setIsKinematic(true);
-                    }
-                }
-                clearSwipe();
-            }
-        }
+        readSwipe(fromTime, fromPos);
     }
 
     // The placement glide: only x is ever a target.
@@ -148,6 +121,89 @@ void PlayControl::pointerHold() {
             const Vector3 from = cam.localPosition();
             cam.setLocalPosition(from + (camStandPos - from) * clamp01(dt * 1.8f));
         }
+    }
+}
+
+// The swipe is read on a grid of game time, one reading per 1/60 s at the pointer's place then
+// (interpolated along this frame's move), so that a swipe reads the same at any frame rate. At
+// 60 Hz every frame ends on a tick: one reading per frame at the frame's own position.
+void PlayControl::readSwipe(double fromTime, Vector2 fromPos) {
+    const Vector2 framePos = curPos;
+    const double now = Time::time();
+    if (fromTime < now - Time::deltaTime() - 1e-6) {
+        // The last place is older than this frame (the routine was idle while the pointer was
+        // held): no path is known, only where the pointer is now.
+        fromTime = now - Time::deltaTime();
+        fromPos = framePos;
+    }
+    const double span = now - fromTime;
+    bool torqueStarted = false;
+    for (long long k = readingTicksBy(fromTime) + 1; k <= readingTicksBy(now); ++k) {
+        const double tick = static_cast<double>(k) * kReadingTick;
+        const double f = span > 0.0 ? (tick - fromTime) / span : 1.0;
+        const Vector2 pixel =
+            f >= 1.0 - 1e-4 ? framePos : fromPos + (framePos - fromPos) * static_cast<float>(f);
+        const float sinceTick = static_cast<float>(std::max(now - tick, 0.0));
+        readSwipeAt(pixel, sinceTick, torqueStarted);
+    }
+    curPos = framePos;
+}
+
+// One reading of the swipe at `pixel`, `sinceTick` seconds before the frame's end.
+// `torqueStarted` is raised by a capture that starts the torque timer within this frame.
+void PlayControl::readSwipeAt(Vector2 pixel, float sinceTick, bool& torqueStarted) {
+    curPos = pixel;
+    if (!cast(rayThrough(pixel), hitInfo, 100.0f)) {
+        return;
+    }
+    moveToPos = hitInfo.point;
+    if (hitInfo.point.z - curBallPos.z <= kSwipeZone) {
+        // the placement zone
+        canMoveBall = true;
+        if (gotShootDirection) {
+            gotShootDirection = false;
+            forceTimer = 0.0f;
+            torgueTimer = 0.0f;
+            torqueStarted = false;
+            if (bodyRig != nullptr) {
+                bodyRig->setIsKinematic(true);
+            }
+        }
+        clearSwipe();
+        return;
+    }
+    // the swipe zone
+    if (torgueTimer <= 0.0f && !torqueStarted) {
+        forceTimer += kReadingTick;
+    }
+    touchMoveEvent(Vector3(pixel.x, pixel.y, 0.0f));
+    canMoveBall = false;
+    if (gotShootDirection || moveToPos.z - curBallPos.z <= recordTouchDirectionDistance) {
+        return;
+    }
+    const Vector3 v = gotShootDirectionVector3();
+    shootDirection = v;
+    // An aim whose every cast missed has no direction at all: rejected too, rather than
+    // normalising a zero vector into a launch direction of NaNs.
+    const bool noDirection = v.x == 0.0f && v.z == 0.0f;
+    if (v.y != kRejectedAim && !noDirection && math::isFinite(v)) {
+        shootDirection = glm::normalize(v);
+        gotShootDirection = true;
+        if (bodyRig != nullptr) {
+            bodyRig->setIsKinematic(false);
+        }
+        if (canShootBall) {
+            // The torque timer counts from this tick, plus the tick's own time as a 60 Hz frame
+            // counts the frame of the capture; the frame's time is added after the hold.
+            torgueTimer += sinceTick + kReadingTick - Time::deltaTime();
+            torqueStarted = true;
+        }
+    } else {
+        canMoveBall = true;
+        forceTimer = 0.0f;
+        torgueTimer = 0.0f;
+        torqueStarted = false;
+        clearSwipe();
     }
 }
 
@@ -246,14 +302,13 @@ Vector3 PlayControl::gotShootDirectionVector3() {
 // ---- the launch ----------------------------------------------------------------------------
 
 void PlayControl::launch() {
-    // 1. the release point
+    // 1. the release point. Its angle is read from the screen alone, so every release has one
+    // of its own: a release above the lane's far end still throws straight or hooked by where
+    // it is, never by an earlier throw's release.
     const Vector2 pointer = Input::pointerPosition();
-    RaycastHit releaseHit;
-    if (cast(rayThrough(pointer), releaseHit, 10.0f)) {
-        endTouchPos = releaseHit.point;
-        const Vector2 b = screenPositionOf(curBallPos);
-        touchCurveK = std::atan2(pointer.y - b.y, pointer.x - b.x);
-    }
+    endTouchPos = releaseLanePoint(rayThrough(pointer));
+    const Vector2 b = screenPositionOf(curBallPos);
+    touchCurveK = std::atan2(pointer.y - b.y, pointer.x - b.x);
 
     // 2. straight or hooked
     if (std::abs(touchCurveK - touchDirectionK) > curveAndStrightDiff) {
@@ -286,6 +341,9 @@ void PlayControl::launch() {
     // it goes back on its spot and the player aims again.
     if (bodyRig != nullptr && force * shootDirection.z >= minShootForce &&
         !bodyRig->isKinematic()) {
+        // A ball held still after the capture has fallen asleep on the approach: woken, it
+        // takes the push on the coming step and is seen rolling from the first one.
+        bodyRig->wakeUp();
         bodyRig->addForce(force * shootDirection);
         bodyRig->setMaxAngularVelocity(maxAngularVelocity);
         if (angularVelocity == 0.0f) {
@@ -365,6 +423,29 @@ void PlayControl::caculateCurveAccParam(bool aiShooting, Vector2 AIAimPos) {
     }
     const Vector2 n = Vector2(bx - xb, bz - Z) / d2;
     curveAccPosZ = Z + (d2 - d1) * n.y;
+}
+
+Vector3 PlayControl::releaseLanePoint(const Ray& ray) const {
+    RaycastHit hit;
+    if (cast(ray, hit, 100.0f)) {
+        return hit.point;
+    }
+    if (ray.direction.y < 0.0f) {
+        return ray.getPoint((curBallPos.y - ray.origin.y) / ray.direction.y);
+    }
+    return ray.getPoint(100.0f);
+}
+
+void PlayControl::curvePushes() {
+    // One push per reading tick of game time passed in this frame: every frame at 60 Hz, on the
+    // same ticks at any other rate. The physics drops a stall longer than five steps, and so do
+    // the pushes.
+    const double now = Time::time();
+    const long long due = readingTicksBy(now) - readingTicksBy(now - Time::deltaTime());
+    const long long most = readingTicksBy(5.0 * Time::fixedDeltaTime()) + 1;
+    for (long long i = 0; i < std::min(due, most); ++i) {
+        curvePush();
+    }
 }
 
 void PlayControl::curvePush() {

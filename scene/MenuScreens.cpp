@@ -235,6 +235,13 @@ void buildMainMenu(Scene& scene, GameObject& root, UICore& menu, MenuButtons& ou
     out.help = &rimmedButton(scene, "HelpBtn", main, {240, y}, {220, 110}, tr("HELP"), 36);
     out.help->addClickHandler([&menu] { menu.showHelpUI(); });
 
+    // Shown by the menu controller when the player's progress cannot be saved.
+    GameObject& saveNotice = centred(scene, "SaveNotice", main, {0, -250}, {900, 130});
+    image(saveNotice, kPanelColor, kPanelRadius);
+    textAt(scene, "Text", saveNotice, {0, 0}, {860, 120}, tr("SaveFailing"), 38, kWarning)
+        .setWrap(true);
+    saveNotice.setActive(false);
+
     buildBottomMenu(scene, main, menu, out);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The menu shell under the interface root "UICanvas", wired to the menu controller: the title
-// "Title", the main menu "MainMenu" (its coin balance "MainMenu/BottomMenu/Coins/Text"), the
+// "Title", the main menu "MainMenu" (its coin balance "MainMenu/BottomMenu/Coins/Text", the
+// inactive notice "MainMenu/SaveNotice" that progress cannot be saved), the
 // matching screen "MatchUI", the options "OptionDialog", the statistics "StatisticsUI", the
 // coins dialog "InfoDialog", the quit dialog "CommonInfoDialog" with the in-game "ExitBtn" that
 // opens it, and the "no video" notice "GeneralInfoDialog". Laid out on the 1080 x 1920 reference

@@ -117,6 +117,23 @@ void UICore::start() {
     UICanvas = &transform();
     showCoins();
     DataController::loadAllData();
+    showSaveNotice();
+}
+
+void UICore::showSaveNotice() {
+    if (saveNoticeShown_) {
+        show("MainMenu/SaveNotice", false);  // said once; the log keeps saying it
+        return;
+    }
+    const PreferenceStore::SaveState state = Prefs::saveState();
+    if (state == PreferenceStore::SaveState::Saving) {
+        return;
+    }
+    saveNoticeShown_ = true;
+    write("MainMenu/SaveNotice/Text",
+          Localization::translate(state == PreferenceStore::SaveState::InUse ? "SaveInUse"
+                                                                             : "SaveFailing"));
+    show("MainMenu/SaveNotice", true);
 }
 
 void UICore::fixedUpdate() {
@@ -345,6 +362,7 @@ void UICore::backToMain(bool isReloadBannerAd) {
     if (isReloadBannerAd) {
         googleAdManager::RequestBanner();
     }
+    showSaveNotice();
 }
 
 void UICore::quitGameToMain() {

@@ -36,7 +36,7 @@ class UICore : public Component {
     Vector4 disableBtnColor{0.0f};      // a switch that is off; the scene sets it
 
     // Records the root and the panel's hidden place, shows the stored balance, loads the
-    // player's numbers.
+    // player's numbers; tells the player when progress cannot be saved.
     void start() override;
     // During a game: slides the score panel toward its shown or hidden position. While
     // matching: takes the probe's result and counts down to the matched game.
@@ -56,6 +56,7 @@ class UICore : public Component {
     // the coins, the reward accumulators cleared.
     static void showGameOver(const std::map<std::string, int>& statistic);
     // Back to the main menu from any screen; abandons a matching in progress (its probe too).
+    // The first time progress cannot be saved, the menu says so.
     // `isReloadBannerAd` asks the ad manager for a fresh banner.
     void backToMain(bool isReloadBannerAd);
     // Gives up the running game: its strike reward is dropped, the lane cleared.
@@ -100,9 +101,13 @@ class UICore : public Component {
     void hideMainMenu(bool isHideTitle);
     void initPlayerInfo(int playMode);
     void releaseHeldGame();
+    // Once a run, on the main menu: the notice that progress cannot be saved, when the store says
+    // so (with the reason when another instance holds the data).
+    void showSaveNotice();
 
     bool gameHeld_ = false;
     float heldTimeScale_ = 1.0f;  // restored when the held game goes on
+    bool saveNoticeShown_ = false;
 };
 
 }  // namespace tenpin

@@ -30,8 +30,10 @@ void activate(PreferenceStore* store, std::unique_ptr<PreferenceStore> owned) {
 
 }  // namespace
 
-PreferenceStore& Prefs::open(const std::filesystem::path& file) {
-    auto store = std::make_unique<PreferenceStore>(file);
+PreferenceStore& Prefs::open(const std::filesystem::path& file, PreferenceStore::Options options) {
+    // The store opened before lets go of the file (and its lock) first.
+    activate(nullptr, nullptr);
+    auto store = std::make_unique<PreferenceStore>(file, options);
     PreferenceStore& opened = *store;
     activate(&opened, std::move(store));
     return opened;
@@ -72,6 +74,15 @@ bool Prefs::setInt(std::string_view key, int value) {
                    std::to_string(value) + " is not saved (nor any later value until one opens)");
     }
     return false;
+}
+
+PreferenceStore::SaveState Prefs::saveState() {
+    const ActiveStore& s = state();
+    if (s.store != nullptr) {
+        return s.store->saveState();
+    }
+    return s.reportedMissing ? PreferenceStore::SaveState::Failing
+                             : PreferenceStore::SaveState::Saving;
 }
 
 }  // namespace tenpin

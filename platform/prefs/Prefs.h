@@ -4,15 +4,16 @@
 #include <filesystem>
 #include <string_view>
 
-namespace tenpin {
+#include "platform/prefs/PreferenceStore.h"
 
-class PreferenceStore;
+namespace tenpin {
 
 class Prefs {
   public:
     // Opens the store kept in `file` and makes it the active one; Prefs owns it until the next
     // open, use or close. Returns the new store.
-    static PreferenceStore& open(const std::filesystem::path& file);
+    static PreferenceStore& open(const std::filesystem::path& file,
+                                 PreferenceStore::Options options = {});
     // Makes `store` the active one without owning it (nullptr: none). The store must outlive its
     // use here, or be replaced before it is destroyed. A store Prefs owned is destroyed.
     static void use(PreferenceStore* store);
@@ -27,6 +28,9 @@ class Prefs {
     static bool hasKey(std::string_view key);
     // Returns false when the value did not reach the disk (see PreferenceStore::setInt).
     static bool setInt(std::string_view key, int value);
+    // Whether the player's progress reaches the disk: the active store's state; without a store,
+    // Failing once a write has been lost.
+    static PreferenceStore::SaveState saveState();
 };
 
 }  // namespace tenpin

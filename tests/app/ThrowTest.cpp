@@ -205,3 +205,91 @@ TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
 
 }  // namespace
 }  // namespace tenpin::app
+
+namespace tenpin::app {
+namespace {
+
+// ---- how a throw is read: holds before the release, the release's height, the frame rate -------
+
+constexpr float kLaneCentreX = -0.92f;
+
+class ThrowReading : public ::testing::Test {
+  protected:
+    void SetUp() override { Log::setQuiet(true); }
+    void TearDown() override {
+        setFrameRate(60);
+        Log::setQuiet(false);
+    }
+};
+
+class HeldRelease : public ThrowReading, public ::testing::WithParamInterface<float> {};
+
+// Held still after the capture, the ball lies asleep on the approach when the finger lets go:
+// the throw still rolls into the pins and the sheet takes what it knocked down.
+TEST_P(HeldRelease, KnocksPinsDownAndScoresThem) {
+    SwipeShape shape = swipeShapeFor(SwipeKind::Straight);
+    shape.holdSeconds = GetParam();
+    const ThrowResult r = simulateThrow({shape});
+    ASSERT_TRUE(r.launched);
+    ASSERT_TRUE(r.ended);
+    EXPECT_GT(r.secondsToEnd, 2.0f) << "the throw ends once the pins have settled";
+    EXPECT_GE(r.pinsDown, 5);
+    ASSERT_TRUE(r.scored.has_value());
+    EXPECT_EQ(*r.scored, r.pinsDown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, HeldRelease, ::testing::Values(0.3f, 0.6f, 1.0f),
+                         [](const auto& tc) {
+                             return "hold" + std::to_string(static_cast<int>(tc.param * 10)) +
+                                    "tenths";
+                         });
+
+class VerticalSwipe : public ThrowReading, public ::testing::WithParamInterface<float> {};
+
+// A swipe straight up from the ball throws straight, however high up the screen it ends: as
+// the game's first throw and after a hooked one.
+TEST_P(VerticalSwipe, ThrowsStraightFirstAndAfterAHook) {
+    SwipeShape vertical;
+    vertical.endHeight = GetParam();
+    vertical.swipeFrames = 12;
+    const std::vector<ThrowResult> r =
+        simulateThrowsInAGame({vertical, swipeShapeFor(SwipeKind::HookLeft), vertical});
+    ASSERT_EQ(r.size(), 3u);
+    for (size_t i : {0u, 2u}) {
+        ASSERT_TRUE(r[i].launched) << "throw " << i;
+        EXPECT_FALSE(r[i].hooked) << "throw " << i;
+        ASSERT_TRUE(r[i].headPinX.has_value()) << "throw " << i;
+        EXPECT_NEAR(*r[i].headPinX, PlayControl::kBallStart.x, 0.01f) << "throw " << i;
+    }
+    EXPECT_TRUE(r[1].hooked) << "the throw between hooks";
+}
+
+INSTANTIATE_TEST_SUITE_P(EndHeights, VerticalSwipe, ::testing::Values(0.6f, 0.75f, 0.9f),
+                         [](const auto& tc) {
+                             return "to" + std::to_string(static_cast<int>(tc.param * 100)) +
+                                    "percent";
+                         });
+
+// A hooked swipe whose parts last a whole number of frames at every rate below, released on
+// a frame at each: the path it throws does not depend on the frame rate.
+TEST_F(ThrowReading, TheSameHookedSwipeTakesTheSamePathAtEveryFrameRate) {
+    SwipeShape hook = swipeShapeFor(SwipeKind::HookRight);
+    hook.swipeFrames = 10;
+    hook.bendFrames = 10;
+    hook.holdSeconds = 9.0f / 60.0f;  // the release half a second after the press
+    const ThrowResult at60 = simulateThrow({hook});
+    ASSERT_TRUE(at60.hooked);
+    ASSERT_TRUE(at60.headPinX.has_value());
+    EXPECT_GT(*at60.headPinX - PlayControl::kBallStart.x, 0.08f) << "a hook to the right";
+    for (int fps : {30, 120, 144}) {
+        setFrameRate(fps);
+        const ThrowResult r = simulateThrow({hook});
+        ASSERT_TRUE(r.hooked) << fps << " fps";
+        ASSERT_TRUE(r.headPinX.has_value()) << fps << " fps";
+        EXPECT_NEAR(*r.headPinX, *at60.headPinX, 0.02f) << fps << " fps";
+        EXPECT_FALSE(r.gutter) << fps << " fps";
+    }
+}
+
+}  // namespace
+}  // namespace tenpin::app

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/UserData.h"
+#include "data/DataController.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Settings.h"
@@ -89,6 +93,62 @@ TEST_F(UserDataTest, ThePreferencesOpenInTheDataFolderOrNotAtAll) {
     ASSERT_TRUE(Settings::set(Settings::kDataFolder, ""));
     app::openUserPreferences();
     EXPECT_EQ(Prefs::active(), nullptr) << "no folder: the game runs without a store";
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(UserDataTest, TheGamesStoreLoadsAnEarlierFileUnchangedAndClampsItsOwnKeys) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tenpin-userdata-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Settings::set(Settings::kDataFolder, folder.string()));
+    const auto write = [&](const std::string& text) {
+        std::ofstream(folder / "prefs.json", std::ios::trunc) << text;
+    };
+    const auto read = [&] {
+        std::ifstream in(folder / "prefs.json");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    // As the earlier store wrote it: every key, sorted, two spaces in.
+    const std::string earlier =
+        "{\n  \"Audio\": 0,\n  \"AverageScore\": 151,\n  \"Coins\": 1800,\n"
+        "  \"HighestScore\": 279,\n  \"Music\": 1,\n  \"NeedHelp\": 0,\n  \"Turkey\": 4,\n"
+        "  \"TotalStrike\": 37,\n  \"multiPlayerModePlayNum\": 9,\n"
+        "  \"multiPlayerModeWinNum\": 5\n}\n";
+    write(earlier);
+    {
+        LogCapture capture;
+        app::openUserPreferences();
+        DataController::loadAllData();
+        EXPECT_TRUE(capture.errors().empty());
+        EXPECT_EQ(DataController::coins, 1800);
+        EXPECT_EQ(DataController::bestScore, 279);
+        EXPECT_EQ(DataController::averageScore, 151);
+        EXPECT_EQ(DataController::multiPlayerModeWinNum, 5);
+        EXPECT_EQ(read(), earlier) << "nothing to repair: the file is left as it is";
+        Prefs::close();
+    }
+
+    // The game's ranges apply to its keys; the switches keep whatever integer they hold.
+    write(R"({"Coins": -5, "HighestScore": 2147483647, "TotalStrike": -2147483648, "Music": 7})");
+    {
+        LogCapture capture;
+        app::openUserPreferences();
+        DataController::loadAllData();
+        EXPECT_EQ(DataController::coins, 0);
+        EXPECT_EQ(DataController::bestScore, 300);
+        EXPECT_EQ(DataController::totalStrike, 0);
+        EXPECT_EQ(Prefs::getInt("Music", 1), 7);
+        EXPECT_TRUE(capture.containsError("\"Coins\" holds -5"));
+        Prefs::close();
+    }
+    DataController::coins = 0;
+    DataController::bestScore = 0;
+    DataController::totalStrike = 0;
+    DataController::turkey = 0;
+    DataController::averageScore = 0;
+    DataController::multiPlayerModePlayNum = 0;
+    DataController::multiPlayerModeWinNum = 0;
     std::filesystem::remove_all(folder);
 }
 

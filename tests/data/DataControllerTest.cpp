@@ -49,6 +49,7 @@ class DataControllerTest : public ::testing::Test {
     // What a new run of the game would find in the file.
     PreferenceStore& reopen() {
         Prefs::close();
+        store_.reset();  // lets go of the file's lock first, as a run that ends does
         store_ = std::make_unique<PreferenceStore>(file_);
         Prefs::use(store_.get());
         return *store_;

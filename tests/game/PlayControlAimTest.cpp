@@ -138,11 +138,11 @@ TEST_F(PlayControlTest, StraightSwipeLaunchesTheBallDownTheLane) {
     playScript();
     ASSERT_TRUE(pc->gotShootDirection);
     const float swipeTime = pc->forceTimer;
-    EXPECT_NEAR(swipeTime, 3 * kStep, 1e-5f) << "the frames in the swipe zone up to the capture";
+    EXPECT_NEAR(swipeTime, 3 * kFrame, 1e-5f) << "the frames in the swipe zone up to the capture";
     pointer.moveTo(px(kStart.x, -4.6f), 4);
     playScript();
     EXPECT_EQ(pc->forceTimer, swipeTime) << "the swipe time stops at the capture";
-    EXPECT_NEAR(pc->torgueTimer, 5 * kStep, 1e-5f) << "from the capture's frame to now";
+    EXPECT_NEAR(pc->torgueTimer, 5 * kFrame, 1e-5f) << "from the capture's frame to now";
     pointer.release();
     playScript();
 
@@ -246,7 +246,23 @@ TEST_F(PlayControlTest, ReleaseBeforeTheCaptureKeepsThePathForTheNextSwipe) {
     pointer.press(px(kStart.x, -5.7f)).moveTo(px(kStart.x, -5.6f), 1);
     playScript();
     EXPECT_EQ(pc->swipePath().size(), recorded + 1);
-    EXPECT_NEAR(pc->forceTimer, swipeTime + kStep, 1e-6f);
+    EXPECT_NEAR(pc->forceTimer, swipeTime + kFrame, 1e-6f);
+}
+
+// A pointer held through a stretch in which the frame routine is idle (a dialog over the game)
+// is read where it is when the routine wakes, as one frame's move, not along a guessed path.
+TEST_F(PlayControlTest, HoldAcrossAnIdleStretchReadsOnlyWhereThePointerIs) {
+    startGame();
+    pointer.press(ballPixel());
+    playScript();
+    PlayControl::isGameStarted = false;
+    pointer.moveTo(px(kStart.x, -5.65f), 30);
+    playScript();
+    PlayControl::isGameStarted = true;
+    pointer.moveTo(px(kStart.x, -5.6f), 1);
+    playScript();
+    EXPECT_EQ(pc->swipePath().size(), 1u);
+    EXPECT_NEAR(pc->forceTimer, kFrame, 1e-6f);
 }
 
 struct DragCase {

@@ -57,8 +57,9 @@ class PlayControlProbe {
 
 namespace test {
 
-constexpr float kStep = 0.02f;      // the runtime's physics step
-constexpr float kFloorTop = 0.12f;  // the lane surface's height
+constexpr float kStep = 0.02f;          // the runtime's physics step
+constexpr float kFrame = 1.0f / 60.0f;  // the reference frame rate, at which scripts play
+constexpr float kFloorTop = 0.12f;      // the lane surface's height
 constexpr float kBallMass = 6.4f;
 constexpr Vector3 kStart = PlayControl::kBallStart;
 constexpr Vector3 kCameraHome{-0.915f, 1.0f, -8.4f};
@@ -76,7 +77,10 @@ class PlayControlTest : public ::testing::Test {
         buildPins();
         buildCanvas();
         Input::attach(rt, pointer);
-        rt.frame(kStep);  // start-up and the bodies
+        // Start-up and the bodies, ending on 1/60 s of game time (a tick of the swipe's
+        // reading), so that a script's frames end on ticks and each is read where it is.
+        rt.frame(2.0f * kFrame - kStep);
+        rt.frame(kStep);
     }
 
     ~PlayControlTest() override {
@@ -111,10 +115,10 @@ class PlayControlTest : public ::testing::Test {
             rt.frame(dt);
         }
     }
-    // Plays the pointer script to its end, one frame per scripted frame.
-    void playScript() {
+    // Plays the pointer script to its end, one frame of `dt` per scripted frame.
+    void playScript(float dt = kFrame) {
         while (pointer.framesLeft() > 0) {
-            rt.frame(kStep);
+            rt.frame(dt);
         }
     }
 

@@ -268,7 +268,7 @@ struct PushCase {
 
 class CurvePush : public PlayControlTest, public ::testing::WithParamInterface<PushCase> {};
 
-TEST_P(CurvePush, PushesSidewaysOncePerFrame) {
+TEST_P(CurvePush, PushesSidewaysOncePerSixtiethOfASecondOfGameTime) {
     const PushCase& c = GetParam();
     startGame();
     rolling(Vector3(kStart.x, kStart.y, 0.0f), Vector3(0.0f, 0.0f, 3.0f));
@@ -281,18 +281,24 @@ TEST_P(CurvePush, PushesSidewaysOncePerFrame) {
     pc->curveAccSpeed = 0.05f;
     pc->increaseMutipleAngularVelocity = 3.0f;
 
-    frames(1, 3 * kStep);  // one frame of three physics steps
+    // One frame of three physics steps, 0.06 s: three pushes, 0.01 s carried to the next frame.
+    frames(1, 3 * kStep);
     ASSERT_EQ(rt.stepsInLastFrame(), 3);
-    const float grown = c.pushes ? 3.05f : 3.0f;
+    const float side = c.hookSide == 2 ? 1.0f : -1.0f;
+    const float grown = c.pushes ? 3.15f : 3.0f;
     EXPECT_NEAR(pc->increaseMutipleAngularVelocity, grown, 1e-5f);
-    const float push = c.pushes ? 3.05f * 0.003f * (c.hookSide == 2 ? 1.0f : -1.0f) : 0.0f;
+    const float push = c.pushes ? 0.003f * (3.05f + 3.10f + 3.15f) * side : 0.0f;
     EXPECT_NEAR(ballVelocity().x, push, 1e-4f);
 
+    // Four frames of one step, 0.08 s with the 0.01 s carried: five more.
     frames(4);
     if (c.pushes) {
-        EXPECT_NEAR(pc->increaseMutipleAngularVelocity, 3.25f, 1e-4f);
-        const float total = 0.003f * (3.05f + 3.10f + 3.15f + 3.20f + 3.25f);
-        EXPECT_NEAR(ballVelocity().x, c.hookSide == 2 ? total : -total, 5e-4f);
+        EXPECT_NEAR(pc->increaseMutipleAngularVelocity, 3.40f, 1e-4f);
+        float total = 0.0f;
+        for (int k = 1; k <= 8; ++k) {
+            total += 0.003f * (3.0f + 0.05f * static_cast<float>(k));
+        }
+        EXPECT_NEAR(ballVelocity().x, total * side, 5e-4f);
     } else {
         EXPECT_NEAR(ballVelocity().x, 0.0f, 1e-4f);
     }

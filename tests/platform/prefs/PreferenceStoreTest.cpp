@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,7 +103,8 @@ TEST_F(PreferenceStoreTest, ValuesSurviveReopeningAndOnlyTheFileRemains) {
     EXPECT_FALSE(reopened.hasKey("gone"));
     EXPECT_EQ(reopened.getInt("gone", 42), 42);
     EXPECT_TRUE(capture.errors().empty());
-    EXPECT_EQ(namesIn(folder_.path()), std::vector<std::string>{"prefs.json"});
+    // Besides the file only the lock's: no temporary file and no load marker is left behind.
+    EXPECT_EQ(namesIn(folder_.path()), (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
 }
 
 TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreWithoutError) {
@@ -155,10 +157,11 @@ TEST_P(CorruptFileTest, IsKeptAsideWithItsBytesLoggedAndDefaultsApply) {
     writeBytes(file_, original);
 
     LogCapture capture;
-    PreferenceStore store(file_);
+    std::optional<PreferenceStore> store;
+    store.emplace(file_);
     EXPECT_TRUE(capture.containsError(file_.string())) << "the error names the file";
-    EXPECT_EQ(store.getInt("Coins", 2000), 2000);
-    EXPECT_FALSE(store.hasKey("Coins"));
+    EXPECT_EQ(store->getInt("Coins", 2000), 2000);
+    EXPECT_FALSE(store->hasKey("Coins"));
 
     const std::vector<fs::path> aside = setAsideFiles(folder_.path());
     ASSERT_EQ(aside.size(), 1u);
@@ -168,7 +171,8 @@ TEST_P(CorruptFileTest, IsKeptAsideWithItsBytesLoggedAndDefaultsApply) {
     EXPECT_FALSE(fs::exists(file_));
 
     // The store works normally afterwards.
-    EXPECT_TRUE(store.setInt("Coins", 1500));
+    EXPECT_TRUE(store->setInt("Coins", 1500));
+    store.reset();
     capture.clear();
     EXPECT_EQ(PreferenceStore(file_).getInt("Coins", 0), 1500);
     EXPECT_TRUE(capture.errors().empty());
@@ -182,12 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Truncated", "{\n  \"Coins\": 1800,\n  \"Highest"},
                       CorruptCase{"TrailingGarbage", "{\"Coins\": 1800} x"},
                       CorruptCase{"NotAnObject", "[1, 2, 3]"}, CorruptCase{"Null", "null"},
-                      CorruptCase{"StringValue", "{\"Coins\": 1800, \"Music\": \"on\"}"},
-                      CorruptCase{"FloatValue", "{\"Coins\": 1800.5}"},
-                      CorruptCase{"BoolValue", "{\"Audio\": true}"},
-                      CorruptCase{"NestedObject", "{\"Coins\": {\"value\": 1800}}"},
-                      CorruptCase{"TooLarge", "{\"Coins\": 2147483648}"},
-                      CorruptCase{"TooSmall", "{\"Coins\": -2147483649}"}),
+                      CorruptCase{"TooDeep", std::string(65, '[') + std::string(65, ']')},
+                      CorruptCase{"TooDeepInAValue",
+                                  "{\"Coins\": 1800, \"Shop\": " + std::string(64, '[') +
+                                      std::string(64, ']') + "}"}),
     [](const ::testing::TestParamInfo<CorruptCase>& p) { return p.param.name; });
 
 TEST_F(PreferenceStoreTest, ASecondCorruptFileDoesNotReplaceTheFirstSetAside) {
@@ -274,10 +276,10 @@ TEST_F(PreferenceStoreTest, WriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         while (readAck()) {
         }
         ::close(ack[0]);
-        fs::path temporary = file_;
-        temporary += ".tmp";
-        if (fs::exists(temporary)) {
-            ++killsDuringAWrite;
+        for (const std::string& name : namesIn(folder_.path())) {
+            if (name.rfind("prefs.json.tmp-", 0) == 0) {
+                ++killsDuringAWrite;
+            }
         }
 
         LogCapture capture;

@@ -17,7 +17,7 @@ constexpr const char* kTerms[] = {
     "MATCHING",      "NetOffInfo",   "BEST SCORE", "TotalStrike",    "BowlingTurkey",
     "AverageScore",  "WinRate",      "YOU",        "HOW TO PLAY",    "HelpText",
     "TouchToBegin",  "GET READY",    "YOUR SCORE", "BestScoreTitle", "RIVAL SCORE",
-    "STRIKE REWARD", "WINNER BONUS", "OK"};
+    "STRIKE REWARD", "WINNER BONUS", "OK",         "SaveFailing",    "SaveInUse"};
 
 TEST(LocalizationTest, TheShippedTableHasEveryTermInBothLanguages) {
     for (Language language : {Language::English, Language::ChineseSimplified}) {
