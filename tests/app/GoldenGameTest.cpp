@@ -31,8 +31,8 @@ namespace {
 constexpr std::uint64_t kSeed = 18;
 constexpr int kLevel = 0;  // precise and imprecise hooks, straight balls and spares
 const char* const kGoldenSheet =
-    " 7/ 8/ 8/ 8/ 50 X- 52 7/ X- XX 5 | 18 36 54 69 74 91 98 118 148 173";
-constexpr std::uint64_t kGoldenPoseHash = 0x31da2fd0a59f1438ull;
+    " 7/ 9/ 72 X- 71 X- 81 7/ 9/ 9/ X | 19 36 45 63 71 90 99 118 137 157";
+constexpr std::uint64_t kGoldenPoseHash = 0x2e6d7228b5886722ull;
 
 // FNV-1a over 64-bit words.
 class Hash {
