@@ -1,5 +1,6 @@
 #include "ads/googleAdManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -49,6 +50,7 @@ int googleAdManager::screenAdCallTag = 0;
 namespace {
 
 constexpr float kRetrySeconds = 15.0f;
+constexpr float kMaxRewardRetrySeconds = 300.0f;
 constexpr const char* kCoinLabel = "MainMenu/BottomMenu/Coins/Text";
 
 // The reward in whole coins: truncated toward zero and held within the int range.
@@ -483,13 +485,28 @@ void googleAdManager::HandleInterstitialOnAdLeavingApplication(InterstitialAd* /
 
 // ---- rewarded events ----------------------------------------------------------------------
 
-void googleAdManager::HandleRewardBasedVideoLoaded(RewardedAd* /*sender*/) {}
+void googleAdManager::HandleRewardBasedVideoLoaded(RewardedAd* /*sender*/) {
+    rewardRetrySeconds_ = kRetrySeconds;
+}
 
 void googleAdManager::HandleRewardBasedVideoFailedToLoad(RewardedAd* /*sender*/,
                                                          const LoadAdError& error) {
     Log::info("googleAdManager: the rewarded video failed to load: " + error.message);
     isOpenedAD = true;
     needReloadRewardVideo = true;
+    // Retried by itself, as the interstitial is, but backing off: a network that does not fill
+    // now is asked again less and less often, and FREE COINS works again once one loads.
+    if (rewardRetryPending_) {
+        return;
+    }
+    rewardRetryPending_ = true;
+    const float delay = rewardRetrySeconds_;
+    rewardRetrySeconds_ = std::min(rewardRetrySeconds_ * 2.0f, kMaxRewardRetrySeconds);
+    startRoutine(DelayToInvokeDo(delay, [this] {
+        rewardRetryPending_ = false;
+        needReloadRewardVideo = false;
+        requestRewardVideo();
+    }));
 }
 
 void googleAdManager::HandleRewardBasedVideoStarted(RewardedAd* /*sender*/) {

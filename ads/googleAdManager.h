@@ -164,6 +164,10 @@ class googleAdManager : public Component {
     void dropAppOpenAd();
 
     std::shared_ptr<SdkLink> link_;
+    // The wait before the next retry of a rewarded video that failed to load: 15 seconds after a
+    // load, doubled by every failure up to 5 minutes; one retry is pending at a time.
+    float rewardRetrySeconds_ = 15.0f;
+    bool rewardRetryPending_ = false;
     // The SDK this component started with; its callbacks reach it through link_.
     MobileAds* sdk_ = nullptr;
     unsigned long long appStateSubscription_ = 0;

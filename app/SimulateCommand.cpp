@@ -52,10 +52,10 @@ void printTotals(std::ostream& out, const PlayerGame& p) {
 
 int runGames(long long games, const GameOptions& options, std::ostream& out) {
     double simulated = 0.0, wall = 0.0;
-    long long stuck = 0;
+    long long stuck = 0, stopped = 0, g = 0;
     Totals user, rival;
-    for (long long g = 1; g <= games; ++g) {
-        const GameResult r = simulateGame(options);
+    simulateGames(options, games, [&](const GameResult& r) {
+        ++g;
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         out << "game " << g << ":";
@@ -72,7 +72,12 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
                 printTotals(out, r.players[i]);
             }
         }
-        if (!r.completed) {
+        if (r.stopped) {
+            ++stopped;
+            out << " (stopped)";
+        } else if (!r.givenUp.empty()) {
+            out << " (given up at the " << r.givenUp << ")";
+        } else if (!r.completed) {
             ++stuck;
             out << " (did not finish: " << r.stuckState << ")";
         }
@@ -85,11 +90,11 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
                 rival.add(r.players[1]);
             }
         }
-    }
+    });
     const Totals& main = options.rivalOnly ? rival : user;
     out << std::fixed << std::setprecision(1) << "RESULT games=" << games
         << " average=" << main.average() << " strike_rate=" << main.strikeRate()
-        << "% spare_rate=" << main.spareRate() << "% stuck=" << stuck
+        << "% spare_rate=" << main.spareRate() << "% stuck=" << stuck << " stopped=" << stopped
         << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x";
     if (options.matched || options.rivalOnly) {
         out << " rival_average=" << rival.average() << " rival_strike_rate=" << rival.strikeRate()
@@ -182,9 +187,11 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     GameOptions options;
     options.matched = cl.flag("--matched");
     options.rivalOnly = cl.flag("--rival-only");
+    const std::string giveUp = cl.option("--give-up", "");
     const long long level = cl.intOption("--level", -1);
     const std::string usage =
-        "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3]] "
+        "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3] "
+        "[--give-up random]] "
         "[--swipe straight|hook-left|hook-right|slow|random|long] [--seed S] [--hold SECONDS] "
         "[--fps 30-240] [--window [--screenshot PATH [--shot-frame N]]]";
     if (!cl.finish(usage)) {
@@ -217,8 +224,13 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (level >= 0) {
         options.level = static_cast<int>(level);
     }
-    if ((options.matched || options.rivalOnly || options.level) && games < 1) {
-        Log::error("simulate: --matched, --rival-only and --level go with --games N");
+    if (!giveUp.empty() && giveUp != "random") {
+        Log::error("simulate: --give-up takes \"random\", not \"" + giveUp + "\"");
+        return 2;
+    }
+    options.giveUp = !giveUp.empty();
+    if ((options.matched || options.rivalOnly || options.level || options.giveUp) && games < 1) {
+        Log::error("simulate: --matched, --rival-only, --level and --give-up go with --games N");
         return 2;
     }
     Random::seed(seed);

@@ -486,19 +486,73 @@ class GameTally {
 
 }  // namespace
 
-GameResult simulateGame(const GameOptions& options) {
+namespace {
+
+// The game scene on its own runtime, for one game or for games played one after another.
+struct SimLane {
+    Runtime rt;
+    ScriptedPointer pointer;
+    scene::GameSceneObjects game;
+    SimLane() {
+        PhysicsWorld::install(rt);
+        Input::attach(rt, pointer);
+        game = scene::buildGameScene(rt.createScene("Game"));
+        rt.runFrames(1, gFrameTime);
+    }
+    ~SimLane() {
+        Input::detach();
+        resetGameStatics();
+    }
+};
+
+// The moments of a throw's cycle a give-up may fall in.
+constexpr const char* kMoments[] = {"swipe",     "roll",  "pin-check",
+                                    "pinsetter", "sweep", "ball-return"};
+
+int momentOf(const PlayControl& pc, const ScriptedPointer& pointer) {
+    if (pc.isResetingBall) {
+        return 5;
+    }
+    if (pc.isCleanerWorking) {
+        return 4;
+    }
+    if (pc.isFinishedHitBall) {
+        // The pause in which the pins are examined, before the pinsetter first moves.
+        const bool firstPause =
+            pc.reseterWorkStep == 1 && pc.reseterWorkDirection == 0 && pc.reseterStartupTime > 0.0f;
+        return firstPause ? 2 : 3;
+    }
+    if (pc.isBallSport) {
+        return 1;
+    }
+    return pointer.framesLeft() > 0 ? 0 : -1;
+}
+
+std::string laneFlags(const PlayControl& pc, const scene::GameSceneObjects& game) {
+    const auto flag = [](const char* name, bool on) {
+        return std::string(name) + (on ? "=1 " : "=0 ");
+    };
+    return flag("isGameStarted", PlayControl::isGameStarted) +
+           flag("isShowingUI", UICore::isShowingUI) + flag("isBallSport", pc.isBallSport) +
+           flag("isFinishedHitBall", pc.isFinishedHitBall) +
+           flag("isCleanerWorking", pc.isCleanerWorking) +
+           flag("isResetingBall", pc.isResetingBall) + flag("isAIShooting", pc.isAIShooting) +
+           flag("isOverReseting", PlayControl::isOverReseting) +
+           flag("isGiveupGame", PlayControl::isGiveupGame) +
+           "reseterWorkStep=" + std::to_string(pc.reseterWorkStep) + " sweeperState=" +
+           std::to_string(pc.cleanerAnimator != nullptr ? pc.cleanerAnimator->AnimationState : -1) +
+           " ballZ=" + std::to_string(game.lane.ball->transform().position().z) +
+           " reseterY=" + std::to_string(pc.ballReseter->transform().localPosition().y);
+}
+
+GameResult playGame(SimLane& lane, const GameOptions& options) {
     GameResult result;
     const double gameLimit = (options.matched ? 40.0 : 20.0) * 60.0;  // simulated seconds
+    Runtime& rt = lane.rt;
+    ScriptedPointer& pointer = lane.pointer;
+    const scene::GameSceneObjects& game = lane.game;
+    PlayControl& pc = *game.control;
     {
-        Runtime rt;
-        PhysicsWorld::install(rt);
-        ScriptedPointer pointer;
-        Input::attach(rt, pointer);
-        Scene& scene = rt.createScene("Game");
-        scene::GameSceneObjects game = scene::buildGameScene(scene);
-        PlayControl& pc = *game.control;
-        rt.runFrames(1, gFrameTime);
-
         const auto wallStart = std::chrono::steady_clock::now();
         if (options.rivalOnly) {
             PlayControl::playerInfo = {"Player 2"};
@@ -521,14 +575,21 @@ GameResult simulateGame(const GameOptions& options) {
         const Camera& cam = *pc.mainCam;
         GameTally tally(pc, result);
         double t = 0.0;
-        bool waitingForThrow = true;
+        // With a give-up: the moment, after how many throws, and how many of its frames pass
+        // before the quit.
+        const int quitMoment = options.giveUp ? Random::range(0, 6) : -1;
+        const int quitThrows = options.giveUp ? Random::range(0, 12) : 0;
+        int quitAfter = options.giveUp ? framesFor(Random::range(0, 90)) : 0;
         while (t < gameLimit) {
-            // The lane waits for the user's throw: the ball is home and nothing else is moving.
-            const bool ready = PlayControl::isGameStarted && !pc.isBallSport &&
-                               !pc.isResetingBall && !PlayControl::isOverReseting &&
-                               !pc.isAIShooting && pc.curPlayerIdx == 0 &&
-                               pointer.framesLeft() == 0;
-            if (ready && waitingForThrow) {
+            // The lane waits for the user's throw: the camera is at the lane, the ball is home
+            // and nothing else is moving.
+            const bool ready = PlayControl::isGameStarted && !UICore::isShowingUI &&
+                               !pc.isBallSport && !pc.isResetingBall &&
+                               !PlayControl::isOverReseting && !pc.isAIShooting &&
+                               pc.curPlayerIdx == 0 && pointer.framesLeft() == 0;
+            // A swipe that started no throw (made while the lane still ignored the pointer) is
+            // made again, as a player would.
+            if (ready) {
                 if (options.rivalOnly) {
                     pc.throwAsRival();
                 } else {
@@ -536,14 +597,28 @@ GameResult simulateGame(const GameOptions& options) {
                     shape.holdSeconds = options.holdSeconds;
                     script(pointer, cam, game.lane.ball->transform().position(), shape);
                 }
-                waitingForThrow = false;
             }
             step(rt, pc);
             t += gFrameTime;
-            if (!waitingForThrow && pc.isBallSport) {
-                waitingForThrow = true;  // launched; the next wait is the next throw
-            }
             tally.frame();
+            int thrown = 0;
+            for (const PlayerGame& p : result.players) {
+                thrown += p.throws;
+            }
+            if (quitMoment >= 0 && thrown >= quitThrows && momentOf(pc, pointer) == quitMoment &&
+                quitAfter-- <= 0) {
+                // The quit dialog (a swipe's finger lifts meanwhile), its quit, then a while on
+                // the menu before the next game.
+                result.givenUp = kMoments[quitMoment];
+                game.menu->exitGame();
+                const int liftFrames = pointer.framesLeft();
+                step(rt, pc, liftFrames);
+                game.menu->quitGameToMain();
+                const int menuFrames = framesFor(Random::range(0, 1200));  // up to 20 s
+                step(rt, pc, menuFrames);
+                t += (liftFrames + menuFrames) * gFrameTime;
+                break;
+            }
             if (!PlayControl::isGameStarted && !PlayControl::isOverReseting) {
                 result.completed = true;
                 break;
@@ -552,20 +627,9 @@ GameResult simulateGame(const GameOptions& options) {
         result.simulatedSeconds = t;
         result.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (!result.completed) {
-            const auto flag = [](const char* name, bool on) {
-                return std::string(name) + (on ? "=1 " : "=0 ");
-            };
-            result.stuckState =
-                flag("isBallSport", pc.isBallSport) +
-                flag("isFinishedHitBall", pc.isFinishedHitBall) +
-                flag("isCleanerWorking", pc.isCleanerWorking) +
-                flag("isResetingBall", pc.isResetingBall) + flag("isAIShooting", pc.isAIShooting) +
-                "reseterWorkStep=" + std::to_string(pc.reseterWorkStep) + " sweeperState=" +
-                std::to_string(pc.cleanerAnimator != nullptr ? pc.cleanerAnimator->AnimationState
-                                                             : -1) +
-                " ballZ=" + std::to_string(game.lane.ball->transform().position().z) +
-                " reseterY=" + std::to_string(pc.ballReseter->transform().localPosition().y);
+        result.stopped = gStopped;
+        if (!result.completed && result.givenUp.empty() && !result.stopped) {
+            result.stuckState = laneFlags(pc, game);
         }
         for (PlayerGame& p : result.players) {
             p.slots = pc.RoundScoreData[p.name];
@@ -584,10 +648,45 @@ GameResult simulateGame(const GameOptions& options) {
             result.marks.push_back(mark("leftRound_" + std::to_string(f)));
         }
         result.marks.push_back(mark("attachRound_10"));
-        Input::detach();
-        resetGameStatics();
     }
     return result;
+}
+
+}  // namespace
+
+GameResult simulateGame(const GameOptions& options) {
+    SimLane lane;
+    return playGame(lane, options);
+}
+
+void simulateGames(const GameOptions& options, long long count,
+                   const std::function<void(const GameResult&)>& done) {
+    if (!options.giveUp) {
+        for (long long g = 0; g < count; ++g) {
+            done(simulateGame(options));
+        }
+        return;
+    }
+    SimLane lane;
+    for (long long g = 0; g < count; ++g) {
+        GameResult r = playGame(lane, options);
+        if (g + 1 == count && !r.givenUp.empty()) {
+            // The last give-up too must leave the lane at rest.
+            PlayControl& pc = *lane.game.control;
+            const auto busy = [&pc] {
+                return PlayControl::isOverReseting || PlayControl::isGiveupGame ||
+                       pc.isFinishedHitBall || pc.isCleanerWorking;
+            };
+            for (int i = 0; i < framesFor(60 * 60) && busy() && !gStopped; ++i) {
+                step(lane.rt, pc);
+            }
+            if (busy() && !gStopped) {
+                r.stuckState = "after the give-up: " + laneFlags(pc, lane.game);
+                r.givenUp.clear();
+            }
+        }
+        done(r);
+    }
 }
 
 }  // namespace tenpin::app

@@ -101,6 +101,10 @@ struct GameOptions {
     bool rivalOnly = false;
     std::optional<int> level;  // forces the rival's level; otherwise the stored average picks it
     float holdSeconds = 0.0f;  // each of the user's swipes holds still this long before release
+    // Quits each game through the menu at a random moment of a throw's cycle (the swipe, the
+    // roll, the pin check, the pinsetter, the sweep or the ball return), then waits a random
+    // while on the menu; the games of a run then share one lane.
+    bool giveUp = false;
 };
 
 struct GameResult {
@@ -112,11 +116,17 @@ struct GameResult {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
     std::string stuckState;  // for a game that did not finish: the lane's flags at the limit
+    std::string givenUp;     // with `giveUp`: the moment the game was quit at ("sweep")
+    bool stopped = false;    // the frame observer stopped it (a window's screenshot taken)
 };
 
 // A whole game on one lane; the user's throws are swipes made whenever the game waits for one.
 GameResult simulateGame(const GameOptions& options);
 GameResult simulateGame(SwipeKind kind);
+// `count` games one after another, each reported to `done` as it ends: with `giveUp` on one lane
+// (a game left stuck by the one before shows as not finished), otherwise each on a fresh one.
+void simulateGames(const GameOptions& options, long long count,
+                   const std::function<void(const GameResult&)>& done);
 
 // Called after every frame the simulator runs, with the game's controller (a window draws the
 // frame); returning false stops the simulation as if it had reached its time limit. Empty: no

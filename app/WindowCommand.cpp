@@ -141,6 +141,16 @@ std::unique_ptr<PointerGate> adAwarePointer(PointerSource& device, DesktopAds& a
         [&ads](const PointerEvent& event) { ads.handlePointer(event); });
 }
 
+bool handleBackKey(DesktopAds& ads) {
+    if (ads.handleBack()) {
+        return true;
+    }
+    UICore* menu = UICore::UICanvas != nullptr
+                       ? UICore::UICanvas->gameObject().getComponent<UICore>()
+                       : nullptr;
+    return menu != nullptr && menu->back();
+}
+
 int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     std::vector<std::string> args = argsIn;
     if (!takeSettingOverrides(args)) {
@@ -196,14 +206,9 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         Prefs::close();
         return 1;
     }
-    // Esc is the phone's back key: the menu controller closes the screen on top or, in a game,
-    // opens the quit dialog; with only the main menu up (or before the game scene is loaded)
-    // the app closes.
-    window.setBackHandler([&window] {
-        UICore* menu = UICore::UICanvas != nullptr
-                           ? UICore::UICanvas->gameObject().getComponent<UICore>()
-                           : nullptr;
-        if (menu == nullptr || !menu->back()) {
+    // Esc is the phone's back key.
+    window.setBackHandler([&window, &ads] {
+        if (!handleBackKey(ads)) {
             window.requestQuit();
         }
     });

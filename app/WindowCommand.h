@@ -39,6 +39,12 @@ int runPlay(const std::vector<std::string>& args, std::ostream& out);
 // phone the ad is a window of its own). Borrows both; attach the result to Input.
 std::unique_ptr<PointerGate> adAwarePointer(PointerSource& device, DesktopAds& ads);
 
+// The back key (Esc): a full-screen ad takes it first (as on a phone, where the ad is a window of
+// its own), then the menu controller closes the screen on top or, in a game, opens the quit
+// dialog. False when nothing took it (only the main menu up, or no game scene yet): the app
+// closes.
+bool handleBackKey(DesktopAds& ads);
+
 // The line a screenshot prints: where the ball is in the picture (image rows from the top).
 std::string ballPixelLine(const std::string& path, int drawableHeight);
 

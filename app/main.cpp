@@ -9,6 +9,7 @@
 
 #include "app/CarryTool.h"
 #include "app/DemoCommand.h"
+#include "app/FuzzCommand.h"
 #include "app/ScoreCommand.h"
 #include "app/ScreenPicker.h"
 #include "app/SimulateCommand.h"
@@ -28,6 +29,7 @@ void printUsage() {
                  "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
                  "                       [--window [--screenshot PATH]]\n"
                  "       tenpin score PINS...\n"
+                 "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n"
                  "       tenpin carry [--mode hook|straight|rival] [--side 1-3|1-2] [--level L]\n"
                  "                    [--start X] [--offsets A..B] [--throws N] [--seed S]\n";
 }
@@ -62,11 +64,14 @@ int main(int argc, char** argv) {
     if (command == "carry") {
         return tenpin::app::runCarry(args, std::cout);
     }
+    if (command == "fuzz") {
+        return tenpin::app::runFuzz(args, std::cout);
+    }
     if (command == "--help" || command == "help") {
         printUsage();
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command
-              << "\"\nusage: tenpin [play|demo|simulate|score|carry|help]\n";
+              << "\"\nusage: tenpin [play|demo|simulate|score|carry|fuzz|help]\n";
     return 2;
 }

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -33,6 +35,7 @@ std::vector<Speed>& speeds() {
 // The console report, keeping each benchmark's time per iteration.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
+    explicit RecordingReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
@@ -82,7 +85,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    tenpin::bench::RecordingReporter reporter;
+    // Colours only on a terminal: in a file or a pipe the escapes would land in front of the
+    // RESULT lines that tools read.
+    tenpin::bench::RecordingReporter reporter(::isatty(::fileno(stdout)) != 0
+                                                  ? benchmark::ConsoleReporter::OO_Defaults
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     int missing = 0;

@@ -15,8 +15,9 @@ void store(const DataController::PreferenceKey& key, int value) {
     Prefs::setInt(key.name, value);
 }
 
-// a + b clamped to the int range: a balance or a count that would wrap stays at its limit.
-int saturatingAdd(int a, int b) {
+}  // namespace
+
+int DataController::saturatingAdd(int a, int b) {
     long long sum = static_cast<long long>(a) + b;
     if (sum > std::numeric_limits<int>::max()) {
         sum = std::numeric_limits<int>::max();
@@ -25,8 +26,6 @@ int saturatingAdd(int a, int b) {
     }
     return static_cast<int>(sum);
 }
-
-}  // namespace
 
 int DataController::getCoins() {
     coins = load(coinsKey);

@@ -66,6 +66,8 @@ class DataController {
     static inline int multiPlayerModePlayNum = 0;
     static inline int multiPlayerModeWinNum = 0;
 
+    // a + b clamped to the int range: a balance or a count that would wrap stays at its limit.
+    static int saturatingAdd(int a, int b);
     // Loads `coins` from the store (2000 when missing) and returns it.
     static int getCoins();
     // Adds the signed delta `Coins` to `coins` (saturating at the int range) and stores the

@@ -61,6 +61,7 @@ void PlayControl::initGame(const std::vector<std::string>& players) {
     ScoreData.clear();
     RoundScoreData.clear();
     strikeCombo.clear();
+    DataController::turkeyCombo = 0;  // a run of strikes never carries over from the last game
     for (const std::string& name : players) {
         ScoreData[name] = {};
         RoundScoreData[name] = {};

@@ -228,7 +228,11 @@ void PlayControl::triggerResetBall() {
             bodyRig->setIsKinematic(false);
         }
         isResetingBall = false;
-        isOverReseting = false;
+        // A game given up during this return still has its lane cycle to run: the step routine
+        // must go on until that cycle ends and its own return brings the camera home.
+        if (!isGiveupGame) {
+            isOverReseting = false;
+        }
         resetCamTimer = 0.0f;
         CamSportSpeed = 1.4f;
         isFinishedCheckBallColumn = false;
@@ -254,7 +258,10 @@ void PlayControl::triggerResetBall() {
 // ---- the sweeper branch ------------------------------------------------------------------------
 
 void PlayControl::sweeperBranch() {
-    if (cleanerAnimator == nullptr || cleanerAnimator->AnimationState != 4) {
+    // The sweep lets the lane go on once the bar is nearly home; a sweep that has already
+    // ended (a step missed while the bar passed state 4) lets it go on as well.
+    if (cleanerAnimator == nullptr ||
+        (cleanerAnimator->AnimationState != 4 && cleanerAnimator->clean)) {
         return;
     }
     isCleanerWorking = false;

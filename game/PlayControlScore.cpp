@@ -66,9 +66,10 @@ void PlayControl::setScore(bool leftRound, int roundScore) {
     if (curPlayerIdx == 0 && !leftRound && roundScore == 10) {
         const int run = ++strikeCombo[0];
         DataController::strikeReward += 20 * run;
-        DataController::totalStrike += 1;
+        // The stored counts stay at the int maximum rather than wrap.
+        DataController::totalStrike = DataController::saturatingAdd(DataController::totalStrike, 1);
         const int turkeys = (run - 3 * DataController::turkeyCombo) / 3;
-        DataController::turkey += turkeys;
+        DataController::turkey = DataController::saturatingAdd(DataController::turkey, turkeys);
         DataController::turkeyCombo += turkeys;
         DataController::saveStatisticsData();
     } else if (roundScore <= 9) {

@@ -48,8 +48,8 @@ struct LaneDecorValues {
     static constexpr float screenHeight = 0.63f;
     static constexpr float screenBottom = 1.06f;
     static constexpr const char* screenSlides[] = {
-        "Textures/Screen/slide_tenpin", "Textures/Screen/slide_strike",
-        "Textures/Screen/slide_ball", "Textures/Screen/slide_lane7"};
+        "Textures/Screen/slide_tenpin", "Textures/Screen/slide_rack", "Textures/Screen/slide_ball",
+        "Textures/Screen/slide_lane7"};
     static constexpr float screenSlideSeconds = 8.0f;
     static constexpr float screenFadeFactor = 0.12f;
 };

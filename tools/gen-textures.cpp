@@ -411,15 +411,31 @@ bool slideTitle(const std::filesystem::path& path, const Font& font) {
     return pic.halved().save(path);
 }
 
-bool slideStrike(const std::filesystem::path& path, const Font& font) {
+bool slideRack(const std::filesystem::path& path, const Font& font) {
     Picture pic = backdrop(kSlideWidth, kSlideHeight, Rgb{0.12f, 0.01f, 0.04f}, kSlideTop);
-    Mask cross(pic.width, pic.height), word(pic.width, pic.height);
-    // A big X, the sheet's strike mark, beside the word.
-    segment(cross, 90.0f, 80.0f, 330.0f, 350.0f, 26.0f);
-    segment(cross, 330.0f, 80.0f, 90.0f, 350.0f, 26.0f);
-    font.draw(word, "STRIKE!", 150.0f, 690.0f, 215.0f);
-    neon(pic, cross, Rgb{1.0f, 0.75f, 0.7f}, Rgb{1.0f, 0.1f, 0.2f});
+    // The ten pins' spots as seen from above, head pin nearest, beside the game's name: an idle
+    // slide, as the screen tells nothing of the throws.
+    Mask rack(pic.width, pic.height), word(pic.width, pic.height), sub(pic.width, pic.height);
+    const float spacing = 64.0f, headX = 200.0f, headY = 330.0f;
+    for (int row = 0; row < 4; ++row) {
+        for (int i = 0; i <= row; ++i) {
+            const float cx =
+                headX + (static_cast<float>(i) - 0.5f * static_cast<float>(row)) * spacing * 1.15f;
+            const float cy = headY - static_cast<float>(row) * spacing;
+            for (int y = 0; y < pic.height; ++y) {
+                for (int x = 0; x < pic.width; ++x) {
+                    const float d =
+                        std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy);
+                    rack.at(x, y) = std::max(rack.at(x, y), std::clamp(24.0f - d, 0.0f, 1.0f));
+                }
+            }
+        }
+    }
+    font.draw(word, "TEN-PIN", 140.0f, 670.0f, 170.0f);
+    font.draw(sub, "BOWLING", 84.0f, 670.0f, 300.0f);
+    neon(pic, rack, Rgb{1.0f, 1.0f, 0.95f}, Rgb{0.9f, 0.2f, 0.3f});
     neon(pic, word, Rgb{1.0f, 0.95f, 0.65f}, Rgb{1.0f, 0.55f, 0.1f});
+    neon(pic, sub, Rgb{0.75f, 0.95f, 1.0f}, Rgb{0.1f, 0.6f, 1.0f});
     return pic.halved().save(path);
 }
 
@@ -512,7 +528,7 @@ int main(int argc, char** argv) {
     ok = wood(out / "Lane" / "approach_wood.png", 512, 1024, 39, {0.95f, 0.9f, 0.8f}, 9) && ok;
     ok = masking(out / "Masking" / "masking_panel.png") && ok;
     ok = slideTitle(out / "Screen" / "slide_tenpin.png", font) && ok;
-    ok = slideStrike(out / "Screen" / "slide_strike.png", font) && ok;
+    ok = slideRack(out / "Screen" / "slide_rack.png", font) && ok;
     ok = slideBall(out / "Screen" / "slide_ball.png", font) && ok;
     ok = slideLane(out / "Screen" / "slide_lane7.png", font) && ok;
     if (!ok) {

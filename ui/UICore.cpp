@@ -300,7 +300,8 @@ void UICore::showGameOver(const std::map<std::string, int>& statistic) {
         if (yours > rival) {
             write("GameOver/Title", "YOU ARE WINNER");
             DataController::winnerBonus = 400;
-            DataController::multiPlayerModeWinNum += 1;
+            DataController::multiPlayerModeWinNum =
+                DataController::saturatingAdd(DataController::multiPlayerModeWinNum, 1);
             DataController::saveStatisticsData();
         } else if (yours < rival) {
             write("GameOver/Title", "YOU ARE LOST");

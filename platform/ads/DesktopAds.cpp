@@ -112,6 +112,16 @@ void DesktopAds::handlePointer(const PointerEvent& event) {
     }
 }
 
+bool DesktopAds::handleBack() {
+    if (!fullScreenAdShowing()) {
+        return false;
+    }
+    if (canvas_ != nullptr) {
+        canvas_->handleBack();
+    }
+    return true;
+}
+
 const DesktopAdsConfig& DesktopAds::config() const {
     return state_->config();
 }

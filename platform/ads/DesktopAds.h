@@ -58,6 +58,10 @@ class DesktopAds final : public MobileAds {
     // The pointer while the ad owns it (PointerGate's diversion): a press and release over the
     // ad's close button closes it; anything else on the ad does nothing.
     void handlePointer(const PointerEvent& event);
+    // The back key (a phone's, Esc on the desktop) while a full-screen ad covers the screen: it
+    // belongs to the ad, which it closes where the close button would (not during a rewarded
+    // video's countdown). True when an ad took it, so nothing under the ad may see it.
+    bool handleBack();
 
     // The banner's place in screen pixels for a safe area: the whole width of the area at its
     // bottom edge, 50 pixels tall per 320 across, at most 15% of the area's height.

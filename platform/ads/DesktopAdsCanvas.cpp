@@ -136,6 +136,13 @@ void DesktopAdsCanvas::handlePointer(const PointerEvent& event) {
     }
 }
 
+void DesktopAdsCanvas::handleBack() {
+    sync(0.0f);  // the button's lock as the state has it now
+    if (fullScreen_->activeSelf()) {
+        closeButton_->click();
+    }
+}
+
 void DesktopAdsCanvas::onDestroy() {
     if (owner_ != nullptr) {
         owner_->canvasDestroyed();

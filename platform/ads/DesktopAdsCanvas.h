@@ -40,6 +40,8 @@ class DesktopAdsCanvas : public Component {
     // A pointer event for the ad's own buttons (drawable pixels), not through the game's input:
     // a press and a release over the same button click it.
     void handlePointer(const PointerEvent& event);
+    // The back key: the close button's click, which does nothing while it is locked.
+    void handleBack();
 
     GameObject& bannerObject() const { return *banner_; }
     GameObject& fullScreenObject() const { return *fullScreen_; }

@@ -49,6 +49,9 @@ struct WavLayout {
 
 std::optional<WavLayout> readWavLayout(std::ifstream& in, const std::string& path,
                                        std::string& error) {
+    // Every chunk must lie inside the file: a header may claim anything.
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
     in.seekg(12);
     WavLayout w;
     bool haveFormat = false;
@@ -56,6 +59,16 @@ std::optional<WavLayout> readWavLayout(std::ifstream& in, const std::string& pat
     while (in.read(reinterpret_cast<char*>(chunk), 8)) {
         const std::uint32_t size = le32(chunk + 4);
         const std::streamoff body = in.tellg();
+        if (static_cast<std::streamoff>(size) > fileSize - body) {
+            const std::string claimed = std::to_string(size) + " bytes claimed, " +
+                                        std::to_string(fileSize - body) + " in the file";
+            if (std::memcmp(chunk, "data", 4) == 0) {
+                error = path + ": the WAV data is shorter than its header says (" + claimed + ")";
+            } else {
+                error = path + ": a WAV chunk runs past the end of the file (" + claimed + ")";
+            }
+            return std::nullopt;
+        }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
             unsigned char fmt[40] = {};
             in.read(reinterpret_cast<char*>(fmt), size < sizeof fmt ? size : sizeof fmt);

@@ -48,7 +48,11 @@ void moveTo(const Vector2& pixel) {
                        std::clamp(pixel.y, 0.0f, static_cast<float>(Screen::height()))};
 }
 
-// Consumes pending events up to the second edge; that one waits for the next frame.
+// Consumes pending events for one frame. An edge ends the frame, so the frame a press is seen
+// shows where it went down (the game casts from there to find what was pressed) and the moves
+// after it come the next frame. A release that follows moves of the held pointer waits for the
+// next frame too, so the path before it is read as a frame of holding. A stalled frame that
+// polls a whole swipe at once thus reads it as a press, a drag and a release.
 void latch() {
     gState.wentDown = false;
     gState.wentUp = false;
@@ -60,22 +64,24 @@ void latch() {
         gState.pending.erase(gState.pending.begin(),
                              gState.pending.end() - static_cast<long>(kMaxPending));
     }
-    bool edge = false;
+    bool dragged = false;
     size_t used = 0;
-    for (; used < gState.pending.size(); ++used) {
+    while (used < gState.pending.size()) {
         const PointerEvent& e = gState.pending[used];
         const bool isEdge = e.type != PointerEvent::Type::Move &&
                             (e.type == PointerEvent::Type::Down) != gState.pressed;
-        if (isEdge && edge) {
+        if (isEdge && dragged) {
             break;
         }
+        ++used;
+        moveTo(e.position);  // a repeated Down or Up only moves the pointer
         if (isEdge) {
-            edge = true;
             gState.pressed = !gState.pressed;
             gState.wentDown = gState.pressed;
             gState.wentUp = !gState.pressed;
+            break;
         }
-        moveTo(e.position);  // a repeated Down or Up only moves the pointer
+        dragged = dragged || gState.pressed;
     }
     gState.pending.erase(gState.pending.begin(), gState.pending.begin() + static_cast<long>(used));
 }

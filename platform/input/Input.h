@@ -3,8 +3,10 @@
 // latched once per frame at the frame start from a PointerSource, so every component sees the
 // same pointer for the whole frame. Process-wide static state, like the rest of the facades.
 //
-// At most one edge per frame: when a source reports a press and a release between two frames
-// (a quick tap), the press is seen this frame and the release on the next one. Positions are
+// At most one edge per frame, and an edge ends its frame's events: when a source reports a press
+// and a release between two frames (a quick tap), the press is seen this frame and the release
+// on the next one; a press is seen where it went down, the moves after it on the next frame; a
+// release after moves of the held pointer waits for the next frame. Positions are
 // clamped to the drawable, [0, Screen::width()] x [0, Screen::height()], as a touch screen
 // reports a finger that slides off its edge at the edge.
 #include "platform/core/Math.h"

@@ -1,6 +1,9 @@
 #include "platform/input/PointerGate.h"
 
+#include <cmath>
 #include <utility>
+
+#include "platform/core/Log.h"
 
 namespace tenpin {
 
@@ -21,7 +24,16 @@ void PointerGate::poll(std::vector<PointerEvent>& events) {
         events.push_back({PointerEvent::Type::Up, last_});
         owner_ = Owner::Dropped;
     }
-    for (const PointerEvent& e : polled_) {
+    for (PointerEvent& e : polled_) {
+        // A position that is not a number goes no further than here: the event keeps its
+        // edge, at the last position that was one.
+        if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) {
+            if (!refusedLogged_) {
+                refusedLogged_ = true;
+                Log::error("PointerGate: refused a pointer position that is not finite");
+            }
+            e.position = last_;
+        }
         last_ = e.position;
         const bool up = e.type == PointerEvent::Type::Up;
         switch (owner_) {

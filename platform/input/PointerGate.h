@@ -6,6 +6,10 @@
 // the hold begins is let go where it last was (an Up), so the game never sees a pointer held for
 // ever, and the rest of that press goes nowhere. Hovering moves go wherever a press would go.
 //
+// A position that is not finite (a broken device or driver) is refused here, before it reaches
+// the game or the diversion: the event keeps its type at the last finite position (the origin
+// before the first one), and the first refusal is logged.
+//
 // `held` is asked once per poll (Input polls at every frame start). Both callbacks run on the
 // polling thread, inside poll; the device is borrowed and must outlive the gate.
 #include <functional>
@@ -34,6 +38,7 @@ class PointerGate : public PointerSource {
     std::vector<PointerEvent> polled_;
     Owner owner_ = Owner::None;
     Vector2 last_{0.0f};
+    bool refusedLogged_ = false;
 };
 
 }  // namespace tenpin

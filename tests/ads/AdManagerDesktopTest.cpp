@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Settings.h"
@@ -146,6 +147,44 @@ TEST_F(AdManagerOnDesktopSdk, HidingAndShowingTheWindowReachesTheAppStateHandlin
               (std::vector<std::string>{"App State is Background", "App State is Foreground"}));
     settle();
     EXPECT_FALSE(GAM::THIS->isShowingAppOpenAd) << "no app-open ad is stored";
+}
+
+// A network that never fills: the rewarded video is asked again after 15, 30, 60, 120 and 240
+// seconds of game time, then every 5 minutes.
+TEST(AdManagerOnDesktopSdkWithoutFill, RetriesAFailedVideoWithAGrowingDelay) {
+    test::TempPrefs prefs("tenpin-ads");
+    GAM::resetClassState();
+    UICore::isShowingUI = true;
+    ASSERT_TRUE(Settings::set(Settings::kDesktopAdLoadDelay, "0"));
+    ASSERT_TRUE(Settings::set(Settings::kDesktopAdFillRate, "0"));
+    {
+        Runtime rt;
+        DesktopAds::install(rt);
+        rt.createScene("game").createObject("UICanvas").addComponent<GAM>();
+        // The time of each failure: the flag rises with it and the retry lowers it.
+        const auto nextFailure = [&rt] {
+            const bool seen = test::runFramesUntil(rt, [] { return GAM::needReloadRewardVideo; });
+            return seen ? Time::time() : -1.0;
+        };
+        double failedAt = nextFailure();
+        ASSERT_GE(failedAt, 0.0) << "the first load never failed";
+        for (const double wait : {15.0, 30.0, 60.0, 120.0, 240.0, 300.0, 300.0}) {
+            // Fast up to shortly before the retry is due: no retry yet.
+            while (Time::time() < failedAt + wait - 0.3) {
+                rt.frame(1.0f / 60.0f);
+            }
+            EXPECT_TRUE(GAM::needReloadRewardVideo) << "retried before " << wait << " s";
+            ASSERT_TRUE(test::runFramesUntil(rt, [] { return !GAM::needReloadRewardVideo; }))
+                << "no retry " << wait << " s after the failure";
+            const double retriedAt = Time::time();
+            EXPECT_NEAR(retriedAt - failedAt, wait, 0.35);
+            failedAt = nextFailure();
+            ASSERT_GE(failedAt, 0.0) << "the retry after " << wait << " s was never made";
+        }
+    }
+    GAM::resetClassState();
+    UICore::isShowingUI = false;
+    Settings::reset();
 }
 
 }  // namespace

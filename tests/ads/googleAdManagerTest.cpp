@@ -277,13 +277,33 @@ INSTANTIATE_TEST_SUITE_P(GoogleAdManager, GoogleAdManagerVideoClosed,
                              return param.param.where;
                          });
 
-TEST_F(GoogleAdManager, AFailedVideoIsNotRetriedByItself) {
-    onSdkThread([&] { rewarded().onAdFailedToLoad.raise(LoadAdError{3, "No fill."}); });
-    frame();
-    EXPECT_TRUE(GAM::needReloadRewardVideo);
-    EXPECT_TRUE(GAM::isOpenedAD);
-    seconds(60.0);
-    EXPECT_EQ(rewarded().loads, 1);
+TEST_F(GoogleAdManager, AFailedVideoIsRetriedAfterAGrowingDelayAndAfreshOnceOneHasLoaded) {
+    const auto fail = [this] {
+        onSdkThread([&] { rewarded().onAdFailedToLoad.raise(LoadAdError{3, "No fill."}); });
+        frame();
+    };
+    // Each failure waits twice as long as the one before, up to five minutes.
+    int loads = 1;
+    for (const double wait : {15.0, 30.0, 60.0, 120.0, 240.0, 300.0, 300.0}) {
+        fail();
+        EXPECT_TRUE(GAM::needReloadRewardVideo);
+        EXPECT_TRUE(GAM::isOpenedAD);
+        seconds(wait - 0.2);
+        EXPECT_EQ(rewarded().loads, loads) << "retried before " << wait << " s";
+        seconds(0.3);
+        ASSERT_EQ(rewarded().loads, ++loads) << "not retried " << wait << " s after its failure";
+        EXPECT_FALSE(GAM::needReloadRewardVideo);
+    }
+    // A video that loads stays; the next failure (after a later load) waits 15 s again.
+    rewarded().loaded = true;
+    onSdkThread([&] { rewarded().onAdLoaded.raise(); });
+    seconds(600.0);
+    EXPECT_EQ(rewarded().loads, loads);
+    EXPECT_TRUE(manager->ShowVideo()) << "FREE COINS has its video";
+    rewarded().loaded = false;
+    fail();
+    seconds(15.1);
+    EXPECT_EQ(rewarded().loads, loads + 1);
 }
 
 TEST_F(GoogleAdManager, ReloadAfterFailedReRequestsOneFormatPerCallInItsOrder) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -16,6 +19,7 @@
 #include "app/WindowCommand.h"
 #include "data/DataController.h"
 #include "game/PlayControl.h"
+#include "platform/ads/AppOpenAd.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/DesktopAdsCanvas.h"
 #include "platform/ads/InterstitialAd.h"
@@ -51,6 +55,7 @@ class AdOwnsThePointer : public ::testing::Test {
         GAM::resetClassState();
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdLoadDelay, "0"));
         ASSERT_TRUE(Settings::set(Settings::kDesktopAdFillRate, "1"));
+        ASSERT_TRUE(Settings::set(Settings::kDesktopAdRewardCountdown, "0.5"));
 
         rt = std::make_unique<Runtime>();
         PhysicsWorld::install(*rt);
@@ -141,6 +146,101 @@ TEST_F(AdOwnsThePointer, ASwipeUnderAnInterstitialNeitherDragsNorThrowsAndAfterI
     swipe();
     EXPECT_TRUE(pc->isBallSport) << "the game has its pointer back";
 }
+
+// ---- the back key under a full-screen ad ------------------------------------------------------
+
+enum class FullScreen { Interstitial, Rewarded, AppOpen };
+
+struct BackCase {
+    const char* name;
+    FullScreen ad;
+    bool inGame;  // a game on the lane; otherwise only the main menu is up
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BackUnderAnAd : public AdOwnsThePointer, public ::testing::WithParamInterface<BackCase> {
+  protected:
+    void show(FullScreen ad) {
+        switch (ad) {
+            case FullScreen::Interstitial: {
+                const auto loaded = [] {
+                    return GAM::interstitial && GAM::interstitial->isLoaded();
+                };
+                ASSERT_TRUE(runUntil(loaded));
+                rt->runFrames(2);  // the start-up's replacement, as above
+                ASSERT_TRUE(runUntil(loaded));
+                GAM::THIS->ShowAdByType(1);
+                break;
+            }
+            case FullScreen::Rewarded:
+                ASSERT_TRUE(runUntil([] { return GAM::THIS->ShowVideo(); }));
+                break;
+            case FullScreen::AppOpen: {
+                auto loaded = std::make_shared<std::shared_ptr<AppOpenAd>>();
+                auto done = std::make_shared<std::atomic<bool>>(false);
+                sdk->loadAppOpenAd("app-open", AdRequest{},
+                                   [loaded, done](std::shared_ptr<AppOpenAd> got,
+                                                  const std::optional<LoadAdError>&) {
+                                       *loaded = std::move(got);
+                                       *done = true;
+                                   });
+                ASSERT_TRUE(runUntil([done] { return done->load(); }));
+                ASSERT_NE(*loaded, nullptr);
+                (*loaded)->show();
+                appOpen = *loaded;
+                break;
+            }
+        }
+        ASSERT_TRUE(runUntil([this] { return sdk->fullScreenAdShowing(); }));
+    }
+    bool shown(const char* path) const {
+        Transform* t = UICore::UICanvas->find(path);
+        return t != nullptr && t->gameObject().activeSelf();
+    }
+    std::shared_ptr<AppOpenAd> appOpen;
+};
+
+TEST_P(BackUnderAnAd, ClosesTheAdAndNeverReachesTheGameOrTheMenu) {
+    const BackCase& c = GetParam();
+    if (!c.inGame) {
+        PlayControl::isGameStarted = false;
+        game.menu->backToMain(false);
+    }
+    const bool menuShown = shown("MainMenu");
+    show(c.ad);
+    if (c.ad == FullScreen::Rewarded) {
+        // During the countdown the close button is locked: the key does nothing, but it is the
+        // ad's all the same.
+        EXPECT_TRUE(app::handleBackKey(*sdk)) << "the app would close under the ad";
+        rt->runFrames(2);
+        EXPECT_TRUE(sdk->fullScreenAdShowing()) << "closed before its reward";
+        rt->runFrames(40);  // the countdown runs out
+    }
+    EXPECT_TRUE(app::handleBackKey(*sdk)) << "the app would close under the ad";
+    ASSERT_TRUE(runUntil([this] { return !sdk->fullScreenAdShowing(); })) << "the ad stayed";
+    rt->runFrames(2);
+    EXPECT_FALSE(shown("CommonInfoDialog")) << "the key reached the game: its quit dialog";
+    EXPECT_FALSE(game.menu->isGameHeld());
+    EXPECT_EQ(PlayControl::isGameStarted, c.inGame);
+    EXPECT_EQ(shown("MainMenu"), menuShown);
+
+    // With the ad gone the key is the game's and the menu's again.
+    EXPECT_EQ(app::handleBackKey(*sdk), c.inGame) << "only the main menu: the app closes";
+    EXPECT_EQ(shown("CommonInfoDialog"), c.inGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, BackUnderAnAd,
+    ::testing::Values(BackCase{"InterstitialInAGame", FullScreen::Interstitial, true},
+                      BackCase{"InterstitialOverTheMenu", FullScreen::Interstitial, false},
+                      BackCase{"RewardedOverTheMenu", FullScreen::Rewarded, false},
+                      BackCase{"RewardedInAGame", FullScreen::Rewarded, true},
+                      BackCase{"AppOpenInAGame", FullScreen::AppOpen, true},
+                      BackCase{"AppOpenOverTheMenu", FullScreen::AppOpen, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tenpin

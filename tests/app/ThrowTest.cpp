@@ -2,6 +2,11 @@
 // controller's launch, and real physics into ten pins.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/SimulateCommand.h"
 #include "app/ThrowSimulator.h"
 #include "game/PlayControl.h"
 #include "platform/core/Log.h"
@@ -204,6 +209,43 @@ TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
     ASSERT_TRUE(r.completed) << r.stuckState;
     ASSERT_EQ(r.players.size(), 1u);
     EXPECT_EQ(r.players[0].totals.size(), 10u);
+}
+
+TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
+    // Single games first, then matched ones, each run on its own lane; within a run the next
+    // game starts on the lane the give-up left.
+    Log::setQuiet(true);
+    Random::seed(5);
+    std::set<std::string> moments;
+    for (const bool matched : {false, true}) {
+        GameOptions options;
+        options.kind = SwipeKind::Random;
+        options.matched = matched;
+        options.giveUp = true;
+        int games = 0;
+        const int count = matched ? 4 : 12;
+        simulateGames(options, count, [&](const GameResult& r) {
+            ++games;
+            EXPECT_FALSE(r.givenUp.empty()) << "game " << games << ": " << r.stuckState;
+            EXPECT_FALSE(r.completed);
+            moments.insert(r.givenUp);
+        });
+        EXPECT_EQ(games, count);
+    }
+    Log::setQuiet(false);
+    EXPECT_EQ(moments.size(), 6u) << "every moment of the cycle is tried";
+}
+
+TEST(WholeGame, AGameTheWindowCutsShortIsReportedStoppedNotStuck) {
+    // The window's screenshot ends the simulation from its frame observer.
+    Log::setQuiet(true);
+    int frames = 0;
+    setFrameObserver([&frames](PlayControl&) { return ++frames < 200; });
+    std::ostringstream out;
+    EXPECT_EQ(runSimulate({"--games", "1", "--seed", "4"}, out), 0);
+    Log::setQuiet(false);
+    EXPECT_NE(out.str().find(" stuck=0 stopped=1 "), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("did not finish"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -223,6 +223,36 @@ TEST_F(PlayControlTest, EarlierPressOnTheBallStillGrantsTheThrow) {
     EXPECT_TRUE(pc->isBallSport);
 }
 
+// A swipe from the ball whose events reach the game in fewer frames than it has moves: the
+// frames stalled (a slow device, a loaded machine), so one frame polls many of them.
+class StalledSwipe : public PlayControlTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StalledSwipe, StillThrowsTheBall) {
+    startGame();
+    const int polls = GetParam();
+    const Vector2 from = ballPixel();
+    const Vector2 to = px(kStart.x, -4.6f);
+    constexpr int kMoves = 12;
+    std::vector<std::vector<PointerEvent>> batches(static_cast<size_t>(polls));
+    batches.front().push_back({PointerEvent::Type::Down, from});
+    for (int i = 1; i <= kMoves; ++i) {
+        const Vector2 at = from + (to - from) * (static_cast<float>(i) / kMoves);
+        batches[static_cast<size_t>((i - 1) * polls / kMoves)].push_back(
+            {PointerEvent::Type::Move, at});
+    }
+    batches.back().push_back({PointerEvent::Type::Up, to});
+    for (auto& b : batches) {
+        pointer.frame(std::move(b));
+    }
+    for (int i = 0; i < polls + 3; ++i) {
+        rt.frame(0.1f);  // each frame took 0.1 s
+    }
+    EXPECT_TRUE(pc->isBallSport);
+}
+
+INSTANTIATE_TEST_SUITE_P(Polls, StalledSwipe, ::testing::Values(1, 2, 3),
+                         [](const auto& tc) { return std::to_string(tc.param) + "Polls"; });
+
 TEST_F(PlayControlTest, ReleaseBeforeTheCaptureKeepsThePathForTheNextSwipe) {
     startGame();
     pointer.press(ballPixel()).moveTo(px(kStart.x, -5.6f), 6);

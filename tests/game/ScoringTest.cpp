@@ -2,6 +2,7 @@
 // with the sheet's cells read back from the score panel.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,43 @@ TEST_F(Turns, MatchedGameAlternatesFramesAndRedrawsTheSheetForThePlayerAtTheLane
     EXPECT_EQ(label(), "You");
     EXPECT_EQ(cell("round_1"), "X");
     EXPECT_EQ(cell("leftRound_1"), "-");
+}
+
+TEST_F(Turns, AGameEndingOnATurkeyLeavesTheNextGameToCountItsOwn) {
+    for (int f = 1; f <= 9; ++f) {
+        throwBall(0);
+        throwBall(0);
+    }
+    for (int b = 0; b < 3; ++b) {
+        throwBall(10);
+    }
+    ASSERT_FALSE(PlayControl::isGameStarted);
+    EXPECT_EQ(DataController::turkey, 1);
+
+    // The next game, as the menu starts it, opens on three strikes: one more turkey.
+    PlayControl::isOverReseting = false;
+    pc->initGame(PlayControl::playerInfo);
+    PlayControl::isGameStarted = true;
+    stand.assign(1, false);
+    for (int b = 0; b < 3; ++b) {
+        throwBall(10);
+    }
+    EXPECT_EQ(DataController::turkey, 2);
+    EXPECT_EQ(DataController::totalStrike, 6);
+    throwBall(10);
+    throwBall(10);
+    throwBall(10);
+    EXPECT_EQ(DataController::turkey, 3) << "six strikes in a row: the second turkey of the run";
+}
+
+TEST_F(Turns, TheStoredStrikeCountsStayAtTheIntMaximum) {
+    DataController::totalStrike = INT_MAX;
+    DataController::turkey = INT_MAX;
+    for (int b = 0; b < 3; ++b) {
+        throwBall(10);
+    }
+    EXPECT_EQ(DataController::totalStrike, INT_MAX);
+    EXPECT_EQ(DataController::turkey, INT_MAX);
 }
 
 }  // namespace

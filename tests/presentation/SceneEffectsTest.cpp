@@ -4,6 +4,8 @@
 // unit's screen above the pins finds its material and shows its generated slides in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -183,6 +185,20 @@ TEST_F(MaskingScreen, EverySlideIsAGeneratedPicture) {
         EXPECT_EQ(b.height, slide->height()) << slide->name();
     }
     EXPECT_EQ(names.size(), slides->screenTexture.size()) << "a slide shown twice";
+}
+
+TEST_F(MaskingScreen, NoSlideClaimsAThrowsResult) {
+    // The slides run on their own clock, whatever the lane does: one that said "STRIKE!" would
+    // show during a gutter ball.
+    ASSERT_NE(slides, nullptr);
+    for (const auto& slide : slides->screenTexture) {
+        std::string name = slide->name();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const char* result : {"strike", "spare", "gutter", "split", "turkey", "miss"}) {
+            EXPECT_EQ(name.find(result), std::string::npos) << slide->name();
+        }
+    }
 }
 
 }  // namespace

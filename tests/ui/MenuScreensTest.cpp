@@ -3,6 +3,7 @@
 // game still, and the back key.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,21 @@ TEST_F(MenuTest, StatisticsShowTheNumbersAndTwoWinsInThreeAsAPercentage) {
     DataController::multiPlayerModeWinNum = 2;
     menu->showStatisticsData();
     EXPECT_EQ(text("StatisticsUI/WinRate"), Localization::translate("WinRate") + ": 66.67%");
+}
+
+TEST_F(MenuTest, AMatchedWinAtTheIntMaximumStaysThereAndTheWinRateStaysAHundredPercent) {
+    // A player's file with every matched game won, at the int maximum.
+    prefs.store().setInt("multiPlayerModeWinNum", INT_MAX);
+    prefs.store().setInt("multiPlayerModePlayNum", INT_MAX);
+    DataController::loadAllData();
+    PlayControl::playerInfo = {"You", "Player 2"};
+    UICore::showGameOver({{"yourScore", 150}, {"rivalScore", 120}});
+    EXPECT_EQ(text("GameOver/Title"), "YOU ARE WINNER");
+    EXPECT_EQ(DataController::multiPlayerModeWinNum, INT_MAX);
+    EXPECT_EQ(prefs.store().getInt("multiPlayerModeWinNum", 0), INT_MAX);
+    click(game.ui.gameOverBack);
+    click(buttons.statistics);
+    EXPECT_EQ(text("StatisticsUI/WinRate"), Localization::translate("WinRate") + ": 100.00%");
 }
 
 TEST(WinRateFormat, IsAHundredTimesTheRatioWithTwoDecimals) {

@@ -73,6 +73,33 @@ TEST(AudioFileTest, BrokenFilesAreRefusedWithTheirPath) {
     EXPECT_NE(error.find("shorter than its header"), std::string::npos) << error;
 }
 
+// A header is only a claim: a data chunk said to be longer than the file (a crafted header, a
+// clip cut short by a full disk) is refused, rather than taken as hours of sound or allocated.
+TEST(AudioFileTest, AWavWhoseDataRunsPastTheFilesEndIsRefused) {
+    ScratchFolder dir;
+    // A bare 44-byte header whose data chunk claims 4 GB.
+    const auto crafted = dir.path() / "crafted.wav";
+    writeToneWav(crafted, 0.0);
+    {
+        std::fstream f(crafted, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(40);
+        f.write("\xF0\xFF\xFF\xFF", 4);
+    }
+    ASSERT_EQ(std::filesystem::file_size(crafted), 44u);
+    // Half a second of stereo tone cut off after 2000 bytes.
+    const auto truncated = dir.path() / "truncated.wav";
+    writeToneWav(truncated, 0.5, 44100, 2);
+    std::filesystem::resize_file(truncated, 2000);
+
+    for (const auto& path : {crafted, truncated}) {
+        std::string error;
+        const auto info = AudioFile::probe(path.string(), error);
+        EXPECT_FALSE(info.has_value()) << path << " probed as " << info->seconds() << " s";
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("shorter than its header"), std::string::npos) << error;
+    }
+}
+
 class AudioClipLoadTest : public ::testing::Test {
   protected:
     AudioClipLoadTest() { Resources::setAssetsFolder(dir.path().string()); }

@@ -185,13 +185,35 @@ TEST_F(InputFixture, PositionFollowsADragAndStaysWhereThePointerWasReleased) {
     }
 }
 
-TEST_F(InputFixture, AQuickTapsReleasePositionArrivesWithItsUp) {
-    pointer.frame({{Type::Down, {10, 20}}, {Type::Move, {30, 40}}, {Type::Up, {50, 60}}});
+TEST_F(InputFixture, AStalledFrameReadsAWholeDragAsAPressADragAndARelease) {
+    // Everything between two frames: the press is seen where it went down, the moves on the
+    // next frame, the release on the one after.
+    pointer.frame({{Type::Move, {1, 2}},
+                   {Type::Down, {10, 20}},
+                   {Type::Move, {30, 40}},
+                   {Type::Move, {35, 45}},
+                   {Type::Up, {50, 60}},
+                   {Type::Move, {70, 80}}});
     rt.frame(1.0f / 60.0f);
-    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(30, 40), 1e-4f));
+    EXPECT_TRUE(Input::getPointerDown());
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(10, 20), 1e-4f));
+    rt.frame(1.0f / 60.0f);
+    EXPECT_TRUE(Input::getPointer());
+    EXPECT_FALSE(Input::getPointerDown() || Input::getPointerUp());
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(35, 45), 1e-4f));
     rt.frame(1.0f / 60.0f);
     EXPECT_TRUE(Input::getPointerUp());
     EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(50, 60), 1e-4f));
+    rt.frame(1.0f / 60.0f);
+    EXPECT_FALSE(Input::getPointer() || Input::getPointerUp());
+    EXPECT_THAT(Input::pointerPosition(), IsNear(Vector2(70, 80), 1e-4f));
+}
+
+TEST_F(InputFixture, AReleaseWithNoMoveBeforeItInItsFrameIsSeenAtOnce) {
+    pointer.press({10, 20}).frame({{Type::Up, {10, 20}}});
+    rt.frame(1.0f / 60.0f);
+    rt.frame(1.0f / 60.0f);
+    EXPECT_TRUE(Input::getPointerUp());
 }
 
 struct ClampCase {

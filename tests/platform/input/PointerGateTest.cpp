@@ -3,8 +3,11 @@
 // hold begins is let go and the rest of it goes nowhere.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/input/PointerGate.h"
 #include "platform/input/ScriptedPointer.h"
 
@@ -85,6 +88,74 @@ TEST_F(PointerGateTest, AGamePressIsLetGoWhereItWasWhenTheHoldBeginsAndTheRestIs
     device.tap({7, 8});
     EXPECT_TRUE(rest().empty());
     EXPECT_EQ(types(diverted), (std::vector<Type>{Type::Down, Type::Up}));
+}
+
+// A position that is not a number stops at the gate: the game and the ad see the event's edge
+// at the last position that was one, so nothing downstream ever holds a NaN.
+TEST(PointerGateEdgeTest, PositionsThatAreNotFiniteAreRefusedAndTheEdgesKept) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Frame {
+        bool held;
+        std::vector<PointerEvent> events;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Frame> frames;
+        std::vector<PointerEvent> game;
+        std::vector<PointerEvent> diverted;
+    };
+    const Case cases[] = {
+        {"a drag through positions that are not numbers",
+         {{false,
+           {{Type::Down, {10, 20}},
+            {Type::Move, {nan, 5}},
+            {Type::Move, {30, inf}},
+            {Type::Up, {-inf, nan}}}}},
+         {{Type::Down, {10, 20}},
+          {Type::Move, {10, 20}},
+          {Type::Move, {10, 20}},
+          {Type::Up, {10, 20}}},
+         {}},
+        {"an ad's tap at NaN",
+         {{true, {{Type::Move, {40, 50}}, {Type::Down, {nan, nan}}, {Type::Up, {nan, 1}}}}},
+         {},
+         {{Type::Move, {40, 50}}, {Type::Down, {40, 50}}, {Type::Up, {40, 50}}}},
+        {"a hold beginning while the game's press was last seen at NaN",
+         {{false, {{Type::Down, {70, 80}}, {Type::Move, {inf, inf}}}}, {true, {}}},
+         {{Type::Down, {70, 80}}, {Type::Move, {70, 80}}, {Type::Up, {70, 80}}},
+         {}},
+        {"a first position that is not a number",
+         {{false, {{Type::Down, {nan, 3}}, {Type::Up, {nan, 3}}}}},
+         {{Type::Down, {0, 0}}, {Type::Up, {0, 0}}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPointer device;
+        bool held = false;
+        std::vector<PointerEvent> diverted;
+        PointerGate gate{device, [&held] { return held; },
+                         [&diverted](const PointerEvent& e) { diverted.push_back(e); }};
+        LogCapture log;
+        std::vector<PointerEvent> game;
+        for (const Frame& f : c.frames) {
+            device.frame(f.events);
+            held = f.held;
+            gate.poll(game);
+        }
+        const auto same = [](const std::vector<PointerEvent>& got,
+                             const std::vector<PointerEvent>& want) {
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].type, want[i].type) << "event " << i;
+                EXPECT_EQ(got[i].position, want[i].position) << "event " << i;
+            }
+        };
+        same(game, c.game);
+        same(diverted, c.diverted);
+        EXPECT_EQ(log.errors().size(), 1u) << "the first refusal is logged, once";
+    }
 }
 
 }  // namespace
