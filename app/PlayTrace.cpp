@@ -173,15 +173,19 @@ void PlayTrace::game(int drawableHeight) {
     const bool ready = PlayControl::isGameStarted && !UICore::isShowingUI && !held &&
                        !pc->isBallSport && !pc->isResetingBall && !PlayControl::isOverReseting &&
                        !pc->isAIShooting && pc->curPlayerIdx == 0;
-    if (ready && !ready_) {
-        const Vector3 ball = pc->gameObject().transform().position();
-        const auto at = windowPixel(*cam, ball, drawableHeight);
+    // The ball's place is written once it stands still on the screen (the camera may still be
+    // settling on the lane, which takes longer in real time at a low frame rate).
+    const Vector3 ball = pc->gameObject().transform().position();
+    const auto at = windowPixel(*cam, ball, drawableHeight);
+    const bool steady = ready && readyPixel_ == at;
+    readyPixel_ = ready ? at : std::pair<long, long>(-1, -1);
+    if (steady && !ready_) {
         const auto aim = windowPixel(
             *cam, Vector3(ball.x, ball.y - kBallRadius, ball.z + kAimAhead), drawableHeight);
         emit() << "ready " << at.first << " " << at.second << " " << aim.first << " " << aim.second
                << "\n";
     }
-    ready_ = ready;
+    ready_ = steady || (ready && ready_);
 }
 
 void PlayTrace::texts() {

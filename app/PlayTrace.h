@@ -55,6 +55,7 @@ class PlayTrace {
     std::map<std::string, std::string> texts_;
     bool started_ = false;
     bool ready_ = false;
+    std::pair<long, long> readyPixel_{-1, -1};  // the ball's pixel last frame while ready
     bool rolling_ = false;
     bool held_ = false;
     int coins_ = -1;

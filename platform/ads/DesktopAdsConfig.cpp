@@ -1,7 +1,9 @@
 #include "platform/ads/DesktopAdsConfig.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,18 @@ double number(std::string_view name, double fallback, double low, double high) {
     const std::string text = Settings::get(name);
     double value = 0.0;
     const char* end = text.data() + text.size();
+#if defined(__EMSCRIPTEN__)
+    // The web build's libc++ has no floating-point from_chars; its locale is always "C".
+    char* stop = nullptr;
+    value = text.empty() || std::isspace(static_cast<unsigned char>(text.front()))
+                ? std::nan("")
+                : std::strtod(text.c_str(), &stop);
+    const bool parsed = stop == end;
+#else
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < low || value > high) {
+    const bool parsed = ec == std::errc() && ptr == end;
+#endif
+    if (!parsed || !std::isfinite(value) || value < low || value > high) {
         Log::error("DesktopAds: the setting " + std::string(name) + "=\"" + text +
                    "\" is not a number from " + std::to_string(low) + " to " +
                    std::to_string(high) + "; using " + std::to_string(fallback));

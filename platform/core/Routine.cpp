@@ -22,6 +22,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
+#if defined(__cpp_exceptions)
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
@@ -29,6 +30,7 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         Log::error("routine threw an unknown exception");
     }
+#endif
     std::abort();  // no exception crosses the runtime
 }
 

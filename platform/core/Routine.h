@@ -8,8 +8,8 @@
 //   seconds(t)    resumes once t seconds of scaled game time have passed
 //   until(pred)   resumes in the first routine phase in which pred() is true
 //   anotherRoutine()  runs a sub-routine to its end
-#include <coroutine>
 #include <functional>
+#include "platform/core/Coroutine.h"
 
 namespace tenpin {
 

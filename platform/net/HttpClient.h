@@ -1,5 +1,6 @@
 #pragma once
-// HTTP GETs that never block a frame: every request is a transfer on one libcurl multi handle,
+// HTTP GETs that never block a frame: every request is a transfer on one libcurl multi handle
+// (in the web build, a browser fetch: HttpClientWeb.cpp),
 // advanced by poll(), which the runtime calls once per frame (at the frame's start) for the
 // client it owns. Certificates and host names are always verified; only http and https are
 // spoken, redirects are followed (at most kMaxRedirects, http and https only) and the response
@@ -51,7 +52,7 @@ class HttpClient {
     void finish(Transfer& transfer, int result);
     void remove(size_t index);
 
-    void* multi_ = nullptr;  // CURLM*, owned
+    [[maybe_unused]] void* multi_ = nullptr;  // CURLM*, owned (desktop; the web fetches)
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };
 

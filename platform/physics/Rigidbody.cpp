@@ -178,11 +178,16 @@ void Rigidbody::setMaxAngularVelocity(float w) {
     maxAngularVelocity_ = w;
 }
 
+// A push wakes a sleeping body at once, not at the next step: whoever asks whether it sleeps
+// in between (a throw that ends when its ball comes to rest) sees a body about to move.
 void Rigidbody::addForce(const Vector3& force) {
     if (refuse(force, "force")) {
         return;
     }
     force_ += force;
+    if (force != Vector3(0.0f)) {
+        wakeUp();
+    }
 }
 
 void Rigidbody::addTorque(const Vector3& torque) {
@@ -190,6 +195,9 @@ void Rigidbody::addTorque(const Vector3& torque) {
         return;
     }
     torque_ += torque;
+    if (torque != Vector3(0.0f)) {
+        wakeUp();
+    }
 }
 
 void Rigidbody::setContinuousCollision(bool on) {

@@ -68,6 +68,7 @@ class Rigidbody : public Component {
     void setMaxAngularVelocity(float w);
 
     // Continuous force (newtons) and torque (newton metres), world frame, for the coming step.
+    // A force or torque that is not zero wakes a sleeping dynamic body at once.
     void addForce(const Vector3& force);
     void addTorque(const Vector3& torque);
 

@@ -1,5 +1,8 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,6 +27,19 @@ namespace tenpin {
 namespace fs = std::filesystem;
 
 namespace {
+
+// On the web the store's folder lives in memory and is mirrored in the browser's IndexedDB: a
+// write is durable once the page has copied the folder's changes there, which it is asked to do
+// after every write (the page queues the copies; see web/pre.js). Nothing to do on the desktop.
+void persistWrites() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({
+        if (Module.tenpinPersist) {
+            Module.tenpinPersist();
+        }
+    });
+#endif
+}
 
 // The text of the last failed call, formatted as "<what> <path>: <reason>". Call right after the
 // failing system call, before anything can change errno.
@@ -476,12 +492,21 @@ void PreferenceStore::parse(const std::string& text) {
         return;
     }
     nlohmann::json doc;
+#if defined(__cpp_exceptions)
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         setAside("is not valid JSON (" + excerpt(e.what(), 160) + ")");
         return;
     }
+#else
+    // Built without exceptions (the web): the parser's non-throwing form.
+    doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        setAside("is not valid JSON");
+        return;
+    }
+#endif
     if (!doc.is_object()) {
         setAside("does not hold a JSON object");
         return;
@@ -584,6 +609,7 @@ void PreferenceStore::setAside(const std::string& reason) {
     const std::string unsynced = syncFolder(*files_, folderOf(file_));
     Log::error(head + "; kept aside as " + aside.string() + "; defaults apply" +
                (unsynced.empty() ? "" : " (" + unsynced + ")"));
+    persistWrites();
     inSync_ = true;
 }
 
@@ -618,6 +644,7 @@ bool PreferenceStore::save() {
         return false;
     }
     failing_ = false;
+    persistWrites();
     return true;
 }
 

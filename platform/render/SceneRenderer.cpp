@@ -8,8 +8,14 @@
 
 #include <GLES3/gl3.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -1112,6 +1118,20 @@ bool hasExtension(std::string_view name) {
 
 }  // namespace
 
+#if defined(__EMSCRIPTEN__)
+static std::string unmaskedWebGlRenderer() {
+    char* text = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
+        const gl = GL.currentContext && GL.currentContext.GLctx;
+        const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+        return name ? allocateUTF8(name) : 0;
+    })));
+    std::string name = text != nullptr ? text : "";
+    std::free(text);
+    return name;
+}
+#endif
+
 bool isSoftwareRenderer(std::string_view glRenderer) {
     for (const std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"}) {
         if (glRenderer.find(name) != std::string_view::npos) {
@@ -1144,7 +1164,14 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(const RenderOptions& options) {
     impl_->options = options;
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = rendererName != nullptr ? rendererName : "";
+    std::string name = rendererName != nullptr ? rendererName : "";
+#if defined(__EMSCRIPTEN__)
+    // A browser masks the renderer ("WebKit WebGL"); the unmasked one, where it is given, names
+    // the rasterizer behind the page (SwiftShader on a machine without a GPU).
+    if (const std::string unmasked = unmaskedWebGlRenderer(); !unmasked.empty()) {
+        name = unmasked;
+    }
+#endif
     impl_->software = isSoftwareRenderer(name);
     // The plain variant now, so that a shader that does not build shows at once.
     if (!gl::buildSurfaceProgram(impl_->programs[0], 0, impl_->software) ||

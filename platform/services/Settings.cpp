@@ -9,6 +9,21 @@
 #define TENPIN_ASSETS_DIR "assets"
 #endif
 
+// In a browser: the asset packages unpack under /assets, the page mounts the player's store
+// (IndexedDB) at /data, and the connectivity probe is a file served beside the page, since the
+// browser blocks a cross-origin address that does not allow the page.
+#if defined(__EMSCRIPTEN__)
+#define TENPIN_DEFAULT_ASSETS "/assets"
+#define TENPIN_DEFAULT_DATA "/data"
+#define TENPIN_DEFAULT_PROBE "probe.txt"
+#define TENPIN_DEFAULT_CHINESE_PROBE "probe.txt"
+#else
+#define TENPIN_DEFAULT_ASSETS TENPIN_ASSETS_DIR
+#define TENPIN_DEFAULT_DATA ""
+#define TENPIN_DEFAULT_PROBE "https://www.google.com/"
+#define TENPIN_DEFAULT_CHINESE_PROBE "https://www.baidu.com/"
+#endif
+
 namespace tenpin {
 namespace {
 
@@ -19,12 +34,12 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {std::string(Settings::kBannerAdUnit), "ca-app-pub-3940256099942544/6300978111"},
         {std::string(Settings::kInterstitialAdUnit), "ca-app-pub-3940256099942544/1033173712"},
         {std::string(Settings::kRewardedAdUnit), "ca-app-pub-3940256099942544/5224354917"},
-        {std::string(Settings::kProbeUrl), "https://www.google.com/"},
-        {std::string(Settings::kChineseProbeUrl), "https://www.baidu.com/"},
+        {std::string(Settings::kProbeUrl), TENPIN_DEFAULT_PROBE},
+        {std::string(Settings::kChineseProbeUrl), TENPIN_DEFAULT_CHINESE_PROBE},
         {std::string(Settings::kPackageId), "com.tenpin.bowling"},
         {std::string(Settings::kDeveloperId), "Tenpin+Games"},
-        {std::string(Settings::kDataFolder), ""},
-        {std::string(Settings::kAssetsFolder), TENPIN_ASSETS_DIR},
+        {std::string(Settings::kDataFolder), TENPIN_DEFAULT_DATA},
+        {std::string(Settings::kAssetsFolder), TENPIN_DEFAULT_ASSETS},
         {std::string(Settings::kDesktopAdLoadDelay), "1.5"},
         {std::string(Settings::kDesktopAdFillRate), "1"},
         {std::string(Settings::kDesktopAdRewardAmount), "10"},

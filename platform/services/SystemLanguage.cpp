@@ -1,5 +1,13 @@
 #include "platform/services/SystemLanguage.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#endif
+
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -167,7 +175,18 @@ Language SystemLanguage::fromEnvironment(const std::function<const char*(const c
 }
 
 Language SystemLanguage::current() {
+#if defined(__EMSCRIPTEN__)
+    // In a browser: the user's preferred language as the browser reports it ("zh-CN", "en-GB").
+    char* tag = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
+        const t = (typeof navigator == "undefined" ? "" : navigator.language) || "";
+        return allocateUTF8(t);
+    })));
+    const std::string locale = tag != nullptr ? tag : "";
+    std::free(tag);
+    return fromLocale(locale);
+#else
     return fromEnvironment([](const char* variable) { return std::getenv(variable); });
+#endif
 }
 
 std::string_view SystemLanguage::name(Language language) {

@@ -1,5 +1,9 @@
 #include "platform/services/UrlOpener.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -74,6 +78,12 @@ bool UrlOpener::open(std::string_view url) {
     if (!argv) {
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a browser: a new tab, which knows nothing of the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, (*argv)[1].c_str());
+    Log::info("UrlOpener: opening " + std::string(url));
+    return true;
+#else
     std::vector<char*> args;
     for (const std::string& a : *argv) {
         args.push_back(const_cast<char*>(a.c_str()));
@@ -92,6 +102,7 @@ bool UrlOpener::open(std::string_view url) {
     }).detach();
     Log::info("UrlOpener: opening " + std::string(url));
     return true;
+#endif
 }
 
 }  // namespace tenpin

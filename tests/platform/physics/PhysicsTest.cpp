@@ -475,6 +475,26 @@ TEST_F(LatheTest, ASolidOnItsFlatBaseStandsAndFallsAsleep) {
 
 // ---- kinematic bodies and sleep ----------------------------------------------------------------
 
+// A ball left still on the approach falls asleep while the player's swipe is still on; the push
+// that launches it must wake it before anything asks whether it is at rest.
+TEST_F(PhysicsTest, APushWakesASleepingBodyAtOnce) {
+    floor();
+    Rigidbody* pushed[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& ball = scene.createObject("ball " + std::to_string(i));
+        ball.transform().setPosition(Vector3(2.0f * static_cast<float>(i), 0.1f, 0.0f));
+        ball.addComponent<SphereCollider>()->setRadius(0.1f);
+        pushed[i] = ball.addComponent<Rigidbody>();
+        pushed[i]->setMass(6.0f);
+    }
+    steps(100);
+    ASSERT_TRUE(pushed[0]->isSleeping() && pushed[1]->isSleeping());
+    pushed[0]->addForce(Vector3(0.0f, 0.0f, 300.0f));
+    pushed[1]->addTorque(Vector3(0.0f, 0.0f, 5.0f));
+    EXPECT_FALSE(pushed[0]->isSleeping()) << "a force";
+    EXPECT_FALSE(pushed[1]->isSleeping()) << "a torque";
+}
+
 TEST_F(PhysicsTest, ABodyOnAStillKinematicBodySleepsAndWakesWhenItMoves) {
     GameObject& deck = scene.createObject("deck");
     deck.transform().setPosition(Vector3(0.0f, -0.05f, 0.0f));

@@ -1,0 +1,232 @@
+// The web build played in headless Chromium on SwiftShader: the menu, a single game started by
+// a tap, a touch swipe that knocks pins down, the browser's Back in a game, a matched game
+// against the same-origin probe, a reload that keeps the coins, the service worker's offline
+// start, a phone's viewport (390 x 844 at a pixel ratio of 3), and bad input (a corrupt or
+// foreign store, a missing asset package, no WebGL 2). Screenshots go to the folder given.
+//   node tests/web/web-test.mjs SITE_DIR SHOTS_DIR
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { Game, launch, serve } from './browser.mjs';
+
+const site = path.resolve(process.argv[2] || 'build/web');
+const shots = path.resolve(process.argv[3] || 'build/web-test');
+mkdirSync(shots, { recursive: true });
+
+const results = [];
+async function check(name, body) {
+  const began = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${e.stack || e}`);
+  }
+}
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+let server = await serve(site);
+const page = (query = '') => server.url + 'index.html?trace' + query;
+
+try {
+  // One profile through the player's session: its store and its service worker carry over.
+  const browser = await launch();
+  try {
+    let game;
+    await check('the menu comes up with a new player\'s coins', async () => {
+      game = await Game.open(browser.context, page());
+      await game.waitFor('coins 2000', 90);
+      await game.button('UICanvas/MainMenu/SingleGameBtn');
+      await game.page.waitForTimeout(1500);  // the camera's sway and the menu's fade settle
+      await game.page.screenshot({ path: path.join(shots, 'menu.png') });
+      // SwiftShader behind the masked renderer name: the software tier, as on llvmpipe.
+      expect(game.console.some((l) => /SwiftShader.* draws in software/.test(l)),
+        'the renderer takes the software tier on SwiftShader\n' + game.report());
+    });
+    await check('a tap on SINGLE GAME starts a game and a touch swipe knocks pins down', async () => {
+      await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
+      await game.waitFor('game started .*', 20);
+      const [bx, by] = (await game.waitFor('ready (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)', 30)).map(Number);
+      game.next -= 1;  // throwBall reads the same line
+      await game.page.screenshot({ path: path.join(shots, 'aim.png') });
+      expect(bx > 0 && by > 0, 'the ball is on the screen');
+      await game.throwBall();
+      await game.page.waitForTimeout(2600);
+      await game.page.screenshot({ path: path.join(shots, 'pins.png') });
+      await game.page.waitForTimeout(400);
+      await game.page.screenshot({ path: path.join(shots, 'pins-later.png') });
+      const [mark] = await game.waitFor('text UICanvas/ScorePanel/round_1 (.*)', 30);
+      expect(/^[1-9X]$/.test(mark), `the first ball's mark is "${mark}", no pins fell\n` + game.report());
+    });
+    await check('the browser\'s Back in a game opens the quit dialog', async () => {
+      await game.page.goBack();
+      await game.waitFor('held 1', 10);
+      await game.button('UICanvas/CommonInfoDialog/ResumeBtn', 10);
+    });
+    await check('a matched game against the same-origin probe takes its fee', async () => {
+      game.reset();
+      await game.page.reload();
+      await game.waitFor('coins 2000', 90);
+      await game.tap(await game.button('UICanvas/MainMenu/MultiGameBtn'));
+      await game.waitFor('probe [02] 1', 30);
+      await game.waitFor('coins 1800', 30);
+    });
+    await check('a reload keeps the coins (IndexedDB)', async () => {
+      await game.page.waitForFunction(() => !window.Module || !Module.tenpinStoreIdle || Module.tenpinStoreIdle());
+      game.reset();
+      await game.page.reload();
+      await game.waitFor('coins 1800', 90);
+    });
+    await check('the service worker caches the game: it starts offline and says so', async () => {
+      await game.page.evaluate(() => navigator.serviceWorker.ready);
+      expect(await game.page.evaluate(() => !!navigator.serviceWorker.controller),
+        'the page is controlled by the service worker');
+      // Offline for the page, and the server gone too (the browser's offline mode does not
+      // reach a service worker's own fetches).
+      await browser.context.setOffline(true);
+      server.stop();
+      game.reset();
+      await game.page.reload();
+      await game.waitFor('coins 1800', 90);
+      await game.tap(await game.button('UICanvas/MainMenu/MultiGameBtn'));
+      await game.waitFor('probe 2 0', 30);
+      await game.button('UICanvas/MatchUI/BackBtn', 10);
+      await browser.context.setOffline(false);
+    });
+  } finally {
+    await browser.close();
+    server.stop();
+    server = await serve(site);
+  }
+
+  await check('a phone\'s 390 x 844 viewport at a pixel ratio of 3 shows the whole canvas', async () => {
+    const phone = await launch({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true });
+    try {
+      const game = await Game.open(phone.context, page());
+      await game.button('UICanvas/MainMenu/SingleGameBtn', 120);
+      await game.page.waitForTimeout(1500);
+      const box = await game.page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return { w: c.width, h: c.height, left: r.left, top: r.top, cw: r.width, ch: r.height,
+                 vw: innerWidth, vh: innerHeight };
+      });
+      expect(box.left === 0 && box.top === 0 && box.cw === box.vw && box.ch === box.vh,
+        `the canvas fills the viewport: ${JSON.stringify(box)}`);
+      expect(box.w === 780 && box.h === 1688, `pixels at the ratio capped at 2: ${JSON.stringify(box)}`);
+      const single = await game.button('UICanvas/MainMenu/SingleGameBtn');
+      expect(single.x > 0 && single.x < box.w && single.y > 0 && single.y < box.h,
+        'the menu\'s button lies inside the canvas');
+      await game.page.screenshot({ path: path.join(shots, 'phone-390x844x3.png') });
+      await game.tap(single);
+      await game.waitFor('game started .*', 20);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  await check('a corrupt store is set aside and the game starts fresh', async () => {
+    const b = await launch();
+    try {
+      const p = b.context.pages()[0] || await b.context.newPage();
+      await p.goto(server.url + 'probe.txt');
+      // What IDBFS keeps for /data/prefs.json, with text that is not JSON.
+      await p.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/data', 21);
+        open.onupgradeneeded = () => {
+          const store = open.result.createObjectStore('FILE_DATA');
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        open.onsuccess = () => {
+          const tx = open.result.transaction('FILE_DATA', 'readwrite');
+          const s = tx.objectStore('FILE_DATA');
+          s.put({ timestamp: new Date(), mode: 16877 }, '/data');
+          s.put({ timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode('{"coins": 9') }, '/data/prefs.json');
+          tx.oncomplete = () => resolve();
+          tx.onerror = () => reject(tx.error);
+        };
+        open.onerror = () => reject(open.error);
+      }));
+      const game = new Game(p);
+      game.cdp = await b.context.newCDPSession(p);
+      await p.goto(page());
+      await game.waitFor('coins 2000', 90);
+      expect(game.console.some((l) => /prefs\.json is not valid JSON; kept aside as/.test(l)),
+        'the corrupt store is reported and kept aside');
+    } finally {
+      await b.close();
+    }
+  });
+
+  await check('a foreign IndexedDB database is reported and the game starts fresh', async () => {
+    const b = await launch();
+    try {
+      const p = b.context.pages()[0] || await b.context.newPage();
+      await p.goto(server.url + 'probe.txt');
+      await p.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/data', 21);
+        open.onupgradeneeded = () => open.result.createObjectStore('something-else');
+        open.onsuccess = () => { open.result.close(); resolve(); };
+        open.onerror = () => reject(open.error);
+      }));
+      const game = new Game(p);
+      game.cdp = await b.context.newCDPSession(p);
+      await p.goto(page());
+      await game.waitFor('coins 2000', 90);
+      expect(game.console.some((l) => /could not be read .*starts fresh/.test(l)),
+        'the unreadable store is reported');
+    } finally {
+      await b.close();
+    }
+  });
+
+  await check('a missing asset package shows the stand-ins, not a blank page', async () => {
+    const b = await launch();
+    try {
+      const p = b.context.pages()[0] || await b.context.newPage();
+      await p.route(/tenpin-core\.data$/, (route) => route.fulfill({ status: 404, body: 'gone' }));
+      const game = new Game(p);
+      game.cdp = await b.context.newCDPSession(p);
+      await p.goto(page());
+      await game.waitFor('scene .*', 90);
+      expect(game.console.some((l) => /could not load tenpin-core\.data/.test(l)),
+        'the missing package is reported');
+      await p.waitForFunction(() => window.tenpinLoad && window.tenpinLoad.menuFrameMs > 0, null, { timeout: 90000 });
+      await p.waitForTimeout(1500);
+      await p.screenshot({ path: path.join(shots, 'missing-package.png') });
+      await game.button('UICanvas/MainMenu/SingleGameBtn', 60);
+      expect(!(await p.isVisible('#message')), 'no error message covers the page');
+    } finally {
+      await b.close();
+    }
+  });
+
+  await check('without WebGL 2 the page says so', async () => {
+    const b = await launch();
+    try {
+      const p = b.context.pages()[0] || await b.context.newPage();
+      await p.addInitScript(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+        };
+      });
+      await p.goto(page());
+      await p.waitForSelector('#message', { state: 'visible', timeout: 20000 });
+      const text = await p.textContent('#message');
+      expect(/WebGL 2/.test(text), `the message: "${text}"`);
+    } finally {
+      await b.close();
+    }
+  });
+} finally {
+  server.stop();
+}
+
+const failed = results.filter((r) => !r.ok);
+console.log(`RESULT web_test_passed=${results.length - failed.length}`);
+console.log(`RESULT web_test_failed=${failed.length}`);
+process.exit(failed.length === 0 ? 0 : 1);
