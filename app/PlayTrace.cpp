@@ -94,9 +94,10 @@ void PlayTrace::screens() {
     }
 }
 
-void PlayTrace::buttons(int drawableHeight) {
+std::map<std::string, std::pair<long, long>> clickableButtons(Runtime& runtime,
+                                                              int drawableHeight) {
     std::map<std::string, std::pair<long, long>> now;
-    for (Canvas* canvas : Canvas::roots(rt_)) {
+    for (Canvas* canvas : Canvas::roots(runtime)) {
         const CanvasPlacement placement = canvas->fitToScreen();
         for (Button* b : canvas->gameObject().getComponentsInChildren<Button>()) {
             auto* rect = b->gameObject().getComponent<RectTransform>();
@@ -111,6 +112,35 @@ void PlayTrace::buttons(int drawableHeight) {
                 std::lround(centre.x), std::lround(static_cast<float>(drawableHeight) - centre.y)};
         }
     }
+    return now;
+}
+
+std::optional<BallWaiting> ballWaitingForThrow(int drawableHeight) {
+    UICore* menu = UICore::UICanvas != nullptr
+                       ? UICore::UICanvas->gameObject().getComponent<UICore>()
+                       : nullptr;
+    const bool held = menu != nullptr && menu->isGameHeld();
+    PlayControl* pc = gameController();
+    const Camera* cam = Camera::main();
+    if (pc == nullptr || cam == nullptr) {
+        return std::nullopt;
+    }
+    // The user's ball is home, the camera has handed the screen to the game and nothing else is
+    // moving: the next swipe throws.
+    const bool ready = PlayControl::isGameStarted && !UICore::isShowingUI && !held &&
+                       !pc->isBallSport && !pc->isResetingBall && !PlayControl::isOverReseting &&
+                       !pc->isAIShooting && pc->curPlayerIdx == 0;
+    if (!ready) {
+        return std::nullopt;
+    }
+    const Vector3 ball = pc->gameObject().transform().position();
+    return BallWaiting{windowPixel(*cam, ball, drawableHeight),
+                       windowPixel(*cam, Vector3(ball.x, ball.y - kBallRadius, ball.z + kAimAhead),
+                                   drawableHeight)};
+}
+
+void PlayTrace::buttons(int drawableHeight) {
+    std::map<std::string, std::pair<long, long>> now = clickableButtons(rt_, drawableHeight);
     for (const auto& [path, at] : buttons_) {
         if (now.count(path) == 0) {
             emit() << "button-gone " << path << "\n";
@@ -133,6 +163,10 @@ void PlayTrace::game(int drawableHeight) {
     if (held != held_) {
         held_ = held;
         emit() << "held " << (held ? 1 : 0) << "\n";
+    }
+    if (Time::timeScale() != timeScale_) {
+        timeScale_ = Time::timeScale();
+        emit() << "timescale " << timeScale_ << "\n";
     }
     // A game held by the quit dialog is still on.
     if ((PlayControl::isGameStarted || held) != started_) {
@@ -168,22 +202,16 @@ void PlayTrace::game(int drawableHeight) {
             emit() << "thrown " << pc->curPlayerIdx << "\n";
         }
     }
-    // The user's ball is home, the camera has handed the screen to the game and nothing else is
-    // moving: the next swipe throws.
-    const bool ready = PlayControl::isGameStarted && !UICore::isShowingUI && !held &&
-                       !pc->isBallSport && !pc->isResetingBall && !PlayControl::isOverReseting &&
-                       !pc->isAIShooting && pc->curPlayerIdx == 0;
+    const std::optional<BallWaiting> waiting = ballWaitingForThrow(drawableHeight);
+    const bool ready = waiting.has_value();
     // The ball's place is written once it stands still on the screen (the camera may still be
     // settling on the lane, which takes longer in real time at a low frame rate).
-    const Vector3 ball = pc->gameObject().transform().position();
-    const auto at = windowPixel(*cam, ball, drawableHeight);
+    const std::pair<long, long> at = ready ? waiting->ball : std::pair<long, long>(-1, -1);
     const bool steady = ready && readyPixel_ == at;
-    readyPixel_ = ready ? at : std::pair<long, long>(-1, -1);
+    readyPixel_ = at;
     if (steady && !ready_) {
-        const auto aim = windowPixel(
-            *cam, Vector3(ball.x, ball.y - kBallRadius, ball.z + kAimAhead), drawableHeight);
-        emit() << "ready " << at.first << " " << at.second << " " << aim.first << " " << aim.second
-               << "\n";
+        emit() << "ready " << waiting->ball.first << " " << waiting->ball.second << " "
+               << waiting->aim.first << " " << waiting->aim.second << "\n";
     }
     ready_ = steady || (ready && ready_);
 }

@@ -23,6 +23,7 @@
 // Paths are the object names from the canvas root down (the root's own name first), joined
 // by '/'.
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@ class Runtime;
 }
 
 namespace tenpin::app {
+
+// The buttons that can be clicked now, by path, each at its centre in window pixels (origin
+// top-left): what the trace's `button` lines say.
+std::map<std::string, std::pair<long, long>> clickableButtons(Runtime& runtime, int drawableHeight);
+
+// The player's ball is home and waits for a swipe (the trace's `ready` line): where it is and a
+// point 1.6 m further down the lane, in window pixels. Nothing while it does not wait.
+struct BallWaiting {
+    std::pair<long, long> ball;
+    std::pair<long, long> aim;
+};
+std::optional<BallWaiting> ballWaitingForThrow(int drawableHeight);
 
 class PlayTrace {
   public:
@@ -58,6 +71,7 @@ class PlayTrace {
     std::pair<long, long> readyPixel_{-1, -1};  // the ball's pixel last frame while ready
     bool rolling_ = false;
     bool held_ = false;
+    float timeScale_ = 1.0f;  // the game's pace (the fast-forward runs it at 4)
     int coins_ = -1;
     int linking_ = 0;
     int netState_ = 0;

@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iomanip>
 #include <optional>
@@ -23,9 +24,11 @@ namespace {
 
 struct Totals {
     long long games = 0, points = 0, strikes = 0, spares = 0, chances = 0, singles = 0,
-              singleChances = 0;
+              singleChances = 0, splits = 0, gutters = 0;
     void add(const PlayerGame& p) {
         ++games;
+        splits += p.splits;
+        gutters += p.gutters;
         points += p.totals.empty() ? 0 : p.totals.back();
         strikes += p.strikes;
         spares += p.spares;
@@ -50,12 +53,25 @@ void printTotals(std::ostream& out, const PlayerGame& p) {
     }
 }
 
+// The median of the waits, in the seconds a player waits.
+double medianSeconds(std::vector<double> waits) {
+    if (waits.empty()) {
+        return 0.0;
+    }
+    std::sort(waits.begin(), waits.end());
+    const size_t n = waits.size();
+    return n % 2 == 1 ? waits[n / 2] : 0.5 * (waits[n / 2 - 1] + waits[n / 2]);
+}
+
 int runGames(long long games, const GameOptions& options, std::ostream& out) {
     double simulated = 0.0, wall = 0.0;
-    long long stuck = 0, stopped = 0, g = 0;
+    long long stuck = 0, stopped = 0, g = 0, banners = 0;
+    std::vector<double> waits;
     Totals user, rival;
     simulateGames(options, games, [&](const GameResult& r) {
         ++g;
+        banners += r.banners;
+        waits.insert(waits.end(), r.waitSeconds.begin(), r.waitSeconds.end());
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         out << "game " << g << ":";
@@ -95,7 +111,11 @@ int runGames(long long games, const GameOptions& options, std::ostream& out) {
     out << std::fixed << std::setprecision(1) << "RESULT games=" << games
         << " average=" << main.average() << " strike_rate=" << main.strikeRate()
         << "% spare_rate=" << main.spareRate() << "% stuck=" << stuck << " stopped=" << stopped
-        << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x";
+        << " speed=" << (wall > 0.0 ? simulated / wall : 0.0) << "x" << std::setprecision(2)
+        << " wait_median_s=" << medianSeconds(waits) << " banners=" << banners
+        << " strikes=" << user.strikes + rival.strikes << " spares=" << user.spares + rival.spares
+        << " splits=" << user.splits + rival.splits << " gutters=" << user.gutters + rival.gutters
+        << std::setprecision(1);
     if (options.matched || options.rivalOnly) {
         out << " rival_average=" << rival.average() << " rival_strike_rate=" << rival.strikeRate()
             << "% rival_spare_rate=" << rival.spareRate()
@@ -187,11 +207,12 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     GameOptions options;
     options.matched = cl.flag("--matched");
     options.rivalOnly = cl.flag("--rival-only");
+    options.fastForward = cl.flag("--fast-forward");
     const std::string giveUp = cl.option("--give-up", "");
     const long long level = cl.intOption("--level", -1);
     const std::string usage =
         "simulate [--throws N | --games N [--matched | --rival-only] [--level 0-3] "
-        "[--give-up random]] "
+        "[--give-up random] [--fast-forward]] "
         "[--swipe straight|hook-left|hook-right|slow|random|long] [--seed S] [--hold SECONDS] "
         "[--fps 30-240] [--window [--screenshot PATH [--shot-frame N]]]";
     if (!cl.finish(usage)) {
@@ -229,8 +250,12 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     options.giveUp = !giveUp.empty();
-    if ((options.matched || options.rivalOnly || options.level || options.giveUp) && games < 1) {
-        Log::error("simulate: --matched, --rival-only, --level and --give-up go with --games N");
+    if ((options.matched || options.rivalOnly || options.level || options.giveUp ||
+         options.fastForward) &&
+        games < 1) {
+        Log::error(
+            "simulate: --matched, --rival-only, --level, --give-up and --fast-forward go with "
+            "--games N");
         return 2;
     }
     Random::seed(seed);
@@ -268,7 +293,7 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         if (r.launched && !r.gutter && r.speedAtPins > 0.0f) {
             releaseSpeed += r.launchSpeed;
             speedAtPins += r.speedAtPins;
-            entryAngle += r.entryAngle;
+            entryAngle += r.angleAtPins;
             ++reached;
         }
         if (r.launched && r.ended && r.secondsToEnd <= kEarlyEnd) {
@@ -285,7 +310,7 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         }
         out << (r.hooked ? " hooked" : " straight") << ", pins " << r.pinsDown
             << (r.gutter ? ", gutter" : "") << ", " << r.speedAtPins << " m/s at the pins after "
-            << r.secondsToPins << " s, entry " << r.entryAngle << " degrees";
+            << r.secondsToPins << " s, entry " << r.angleAtPins << " degrees";
         if (r.hooked) {
             out << ", " << r.sideways << " m sideways after the hook point";
         }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "feedback/MarkRule.h"
+#include "feedback/PaceDirector.h"
 #include "game/PlayControl.h"
 #include "lane/CleanerAnimation.h"
 #include "lane/PinStanding.h"
@@ -294,9 +296,8 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
             if (result.secondsToPins == 0.0f && p.z >= kHeadPinRowZ) {
                 result.secondsToPins = static_cast<float>(t - launchedAt);
                 result.speedAtPins = glm::length(body->velocity());
-                const Vector3 v = body->velocity();
-                result.entryAngle =
-                    std::atan2(std::abs(v.x), std::max(v.z, 1e-6f)) * math::kRad2Deg;
+                result.xAtPins = p.x;
+                result.angleAtPins = feedback::entryAngleOf(body->velocity());
                 if (pastHook) {
                     result.sideways = p.x - hookX;
                 }
@@ -314,6 +315,15 @@ ThrowResult simulateThrow(const std::vector<SwipeShape>& swipes,
         result.gutter = pc.isGutterBall;
         if (result.ended && !pc.RoundScoreData["You"].empty()) {
             result.scored = pc.RoundScoreData["You"].front();
+        }
+        // The count happens on the step the throw ends, and the readout is written with it.
+        if (game.feedback != nullptr && game.ui.scorePanel != nullptr) {
+            if (Transform* line = game.ui.scorePanel->transform().find("ShotReadout/Text")) {
+                if (const auto* text = line->gameObject().getComponent<Text>()) {
+                    result.readout = text->text();
+                }
+            }
+            result.readoutFigures = game.feedback->lastFigures();
         }
         for (GameObject* pin : pc.ballColumn) {
             if (isPinDown(pin->transform())) {
@@ -462,6 +472,12 @@ class GameTally {
         if (!atStanding_ && pins == 10) {
             ++p.strikes;
         }
+        if (!atStanding_ && pins < 10 && feedback::isSplit(pc_.leftBallColumnIdx)) {
+            ++p.splits;
+        }
+        if (pc_.isGutterBall && pins == 0) {
+            ++p.gutters;
+        }
         if (atStanding_ && standing_ < 10) {
             ++p.spareChances;
             const bool spare = pins == static_cast<int>(standing_);
@@ -580,6 +596,14 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
         const int quitMoment = options.giveUp ? Random::range(0, 6) : -1;
         const int quitThrows = options.giveUp ? Random::range(0, 12) : 0;
         int quitAfter = options.giveUp ? framesFor(Random::range(0, 90)) : 0;
+        // The wait after each count, and the fast-forward's press: held off the buttons from
+        // the end of the throw until the ball has been put back (the aim is not read then).
+        const Vector2 offButtons(0.5f * static_cast<float>(cam.pixelWidth()),
+                                 0.55f * static_cast<float>(cam.pixelHeight()));
+        const int bannersBefore = game.feedback != nullptr ? game.feedback->bannersShown() : 0;
+        int waitStart = -1;
+        int frame = 0;
+        bool counted = false;
         while (t < gameLimit) {
             // The lane waits for the user's throw: the camera is at the lane, the ball is home
             // and nothing else is moving.
@@ -598,8 +622,31 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
                     script(pointer, cam, game.lane.ball->transform().position(), shape);
                 }
             }
+            if (options.fastForward && game.feedback != nullptr && pointer.framesLeft() == 0) {
+                const bool cycle = game.feedback->inMachineCycle();
+                if (cycle && !pc.isResetingBall && !pointer.scriptPressed()) {
+                    pointer.press(offButtons);
+                } else if (pointer.scriptPressed() && (pc.isResetingBall || !cycle)) {
+                    pointer.release();
+                }
+            }
             step(rt, pc);
             t += gFrameTime;
+            ++frame;
+            if (pc.isFinishedCheckBallColumn && !counted) {
+                counted = true;
+                waitStart = frame;
+            }
+            if (counted && !pc.isFinishedCheckBallColumn) {
+                counted = false;
+            }
+            if (waitStart >= 0 && !pc.isBallSport && !pc.isResetingBall) {
+                if (PlayControl::isGameStarted) {
+                    result.waitSeconds.push_back((frame - waitStart) *
+                                                 static_cast<double>(gFrameTime));
+                }
+                waitStart = -1;
+            }
             tally.frame();
             int thrown = 0;
             for (const PlayerGame& p : result.players) {
@@ -637,6 +684,9 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
         }
         if (pc.statistic) {
             result.statistic = *pc.statistic;
+        }
+        if (game.feedback != nullptr) {
+            result.banners = game.feedback->bannersShown() - bannersBefore;
         }
         const auto mark = [&](const std::string& cell) {
             Transform* c = pc.ScorePanel->transform().find(cell);

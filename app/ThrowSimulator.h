@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "feedback/ShotReadout.h"
+
 namespace tenpin {
 class PlayControl;
 }
@@ -49,8 +51,11 @@ struct ThrowResult {
     int pinsDown = 0;            // by the pins' standing test
     float speedAtPins = 0.0f;    // m/s when the ball reached the head pin's row
     float secondsToPins = 0.0f;  // from the launch
-    float entryAngle = 0.0f;     // degrees between the ball's path and the lane's axis there
     float sideways = 0.0f;       // lane x travelled from the hook point to the pins (hooked only)
+    float xAtPins = 0.0f;        // lane x when the ball reached the head pin's row
+    float angleAtPins = 0.0f;    // degrees between its path and the lane's length there
+    std::string readout;         // the readout line the game showed under the sheet
+    feedback::ShotFigures readoutFigures;  // and the figures it was made from
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;  // real time the throw's frames took (the scene's build excluded)
     // With `untilBallBack`: the lane machinery's cycle after the throw.
@@ -91,6 +96,8 @@ struct PlayerGame {
     int spares = 0;
     int singlePinChances = 0;  // second balls at a single pin left standing
     int singlePinSpares = 0;
+    int splits = 0;   // first balls at a full rack that left a split
+    int gutters = 0;  // gutter balls that took no pin
 };
 
 // Who bowls a simulated game. A single game is the user alone; a matched game is the user
@@ -101,6 +108,9 @@ struct GameOptions {
     bool rivalOnly = false;
     std::optional<int> level;  // forces the rival's level; otherwise the stored average picks it
     float holdSeconds = 0.0f;  // each of the user's swipes holds still this long before release
+    // A press held off the buttons through every machine cycle, from the end of the throw until
+    // the ball is on its way back: the cycle runs at the fast-forward's pace.
+    bool fastForward = false;
     // Quits each game through the menu at a random moment of a throw's cycle (the swipe, the
     // roll, the pin check, the pinsetter, the sweep or the ball return), then waits a random
     // while on the menu; the games of a run then share one lane.
@@ -116,8 +126,13 @@ struct GameResult {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
     std::string stuckState;  // for a game that did not finish: the lane's flags at the limit
-    std::string givenUp;     // with `giveUp`: the moment the game was quit at ("sweep")
-    bool stopped = false;    // the frame observer stopped it (a window's screenshot taken)
+    // Seconds of the frames run from each count of the pins to the ball ready for the next
+    // throw, as a player waits them (the game's last count, after which no throw comes, is
+    // left out).
+    std::vector<double> waitSeconds;
+    int banners = 0;       // celebration banners shown
+    std::string givenUp;   // with `giveUp`: the moment the game was quit at ("sweep")
+    bool stopped = false;  // the frame observer stopped it (a window's screenshot taken)
 };
 
 // A whole game on one lane; the user's throws are swipes made whenever the game waits for one.

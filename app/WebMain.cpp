@@ -6,6 +6,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "app/WindowCommand.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -42,6 +45,9 @@ namespace tenpin::app {
 namespace {
 
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+// The menu's median frame time above which a renderer of masked name takes the software tier:
+// under 20 frames a second, as a CPU rasterizer draws the GPU tier.
+constexpr long long kSoftwareTierFrameMs = 50;
 
 // Everything the loop needs, on the heap: main() returns while the browser runs the frames.
 struct WebPlay {
@@ -57,7 +63,16 @@ struct WebPlay {
     double pausedFor = 0.0;  // ms the page was hidden
     double pausedAt = -1.0;
     long long frames = 0;
+    // The render tier by frame times (a renderer whose name is masked): the first second's
+    // frame intervals from the menu's first frame on, and the median above which the software
+    // tier is taken.
+    double tierFrameMs = kSoftwareTierFrameMs;
+    double tierFrom = -1.0;  // ms
+    double tierLast = 0.0;   // ms
+    std::vector<double> tierFrames;
+    bool tierJudged = false;
     bool musicTaken = false;
+    bool soundsTaken = false;
     bool fontTaken = false;
     bool lateAssetsDone = false;
 };
@@ -73,15 +88,44 @@ void handleBack() {
     }
 }
 
-// The music and the CJK font come in packages the page fetches after the menu's first frame.
-// Once their files are there, the menu's music is loaded again (the game's Sound found none at
-// its start) and the font joins the font library.
+// The ball's clips that were silent stand-ins at the scene's start (their files had not come)
+// are loaded again by name, in place: each set keeps its size and order. Gives how many loaded.
+int retakeClips(PlayControl::ClipList& list) {
+    int taken = 0;
+    for (std::shared_ptr<AudioClip>& clip : list) {
+        if (clip != nullptr && clip->path().empty()) {
+            if (std::shared_ptr<AudioClip> loaded = AudioClip::load(clip->name())) {
+                clip = std::move(loaded);
+                ++taken;
+            }
+        }
+    }
+    return taken;
+}
+
+// The ball's sounds, the music and the CJK font come in packages the page fetches after the
+// menu's first frame. Once their files are there, the ball's clips and the menu's music are
+// loaded again (the scene found none at its start) and the font joins the font library.
 void takeLateAssets(WebPlay& play) {
     if (play.lateAssetsDone || play.frames % 15 != 0) {
         return;
     }
     std::error_code ec;
     const std::string assets = Resources::assetsFolder();
+    if (!play.soundsTaken && std::filesystem::exists(assets + "/Audio/Sound/roll_1.wav", ec)) {
+        GameObject* ball = GameObject::find("BowlingBall");
+        if (PlayControl* pc = ball != nullptr ? ball->getComponent<PlayControl>() : nullptr) {
+            play.soundsTaken = true;
+            int taken = 0;
+            for (PlayControl::ClipList* list :
+                 {&pc->shootStartAudio, &pc->ballRollAudio, &pc->ballHitStrikeAudio,
+                  &pc->ballHitInHalfAudio, &pc->ballHitLowAudio}) {
+                taken += retakeClips(*list);
+            }
+            Log::info("the ball's sounds came after the scene's start: " + std::to_string(taken) +
+                      " clips loaded");
+        }
+    }
     if (!play.musicTaken && std::filesystem::exists(assets + "/Audio/Music/Main.ogg", ec)) {
         Camera* camera = Camera::main();
         Sound* sound = camera != nullptr ? camera->gameObject().getComponent<Sound>() : nullptr;
@@ -101,7 +145,43 @@ void takeLateAssets(WebPlay& play) {
             }
         }
     }
-    play.lateAssetsDone = play.musicTaken && play.fontTaken;
+    play.lateAssetsDone = play.soundsTaken && play.musicTaken && play.fontTaken;
+}
+
+// A browser that masks the renderer's name (and its unmasked one) leaves the tier to the frame
+// times: when the frames of the menu's first second took longer than `tierFrameMs` at the
+// median, the renderer takes the software tier (a phone's GPU draws the menu far faster).
+void judgeRenderTier(WebPlay& play, double now) {
+    if (play.tierJudged) {
+        return;
+    }
+    SceneRenderer& renderer = play.window.renderer();
+    if (renderer.softwareTier() || !renderer.rendererNameMasked()) {
+        play.tierJudged = true;
+        return;
+    }
+    if (UICore::UICanvas == nullptr) {
+        return;
+    }
+    if (play.tierFrom < 0.0) {
+        play.tierFrom = now;
+        play.tierLast = now;
+        return;
+    }
+    play.tierFrames.push_back(now - play.tierLast);
+    play.tierLast = now;
+    if (now - play.tierFrom < 1000.0) {
+        return;
+    }
+    play.tierJudged = true;
+    std::vector<double>& f = play.tierFrames;
+    std::nth_element(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(f.size() / 2), f.end());
+    const double median = f[f.size() / 2];
+    if (median > play.tierFrameMs) {
+        Log::info("renderer: the first second's frames took " + std::to_string(median) +
+                  " ms at the median; the software tier from now on");
+        renderer.takeSoftwareTier();
+    }
 }
 
 void frame(void* arg) {
@@ -131,6 +211,7 @@ void frame(void* arg) {
     play.picker->afterFrame();
     takeLateAssets(play);
     play.window.present();
+    judgeRenderTier(play, emscripten_get_now());
     ++play.frames;
     EM_ASM(
         {
@@ -171,10 +252,17 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = cl.unsignedOption("--seed", 1);
     play->trace = cl.flag("--trace");
     const std::string screen = cl.option("--screen", "");
+    const long long tierMs = cl.intOption("--software-tier-ms", kSoftwareTierFrameMs);
     if (!cl.finish("web page options: trace, seed=S, screen=NAME, set=NAME=VALUE, "
-                   "render-scale=S")) {
+                   "render-scale=S, software-tier-ms=MS")) {
         return 2;
     }
+    if (tierMs < 0) {
+        Log::error("--software-tier-ms takes 0 or more milliseconds, not " +
+                   std::to_string(tierMs));
+        return 2;
+    }
+    play->tierFrameMs = static_cast<double>(tierMs);
     if (!screen.empty() && !ScreenPicker::isKnown(screen)) {
         Log::error("--screen takes one of " + ScreenPicker::names() + ", not \"" + screen + "\"");
         return 2;

@@ -12,6 +12,7 @@
 #include "app/PlayTrace.h"
 #include "app/ScreenPicker.h"
 #include "app/UserData.h"
+#include "data/DataController.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -190,6 +191,9 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     }
     Random::seed(seed);
     openUserPreferences();
+    // The first-run help: the first game on a fresh store shows the help card, once (the store
+    // keeps that it has been shown).
+    DataController::setHelpInfo();
     // Sound through the device when there is one (silent otherwise), the desktop's ads SDK.
     if (auto device = SdlAudioDevice::open()) {
         rt.ownService<AudioDevice>(std::move(device));

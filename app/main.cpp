@@ -1,8 +1,12 @@
 // The desktop binary: the game, and the developer's headless tools.
-//   tenpin, tenpin play    the game in a window (--screenshot PATH --frames N: a picture, then
-//   exit) tenpin demo [...]      rolls a ball into ten pins and reports what fell (headless) tenpin
-//   simulate [...]  throws with scripted swipes on the game scene (--window: drawn) tenpin score
-//   PINS...   a sequence of pin counts through the lane machinery; the sheet
+//
+//   tenpin, tenpin play  the game in a window (--screenshot PATH --frames N: a picture, then exit)
+//   tenpin demo          rolls a ball into ten pins and reports what fell (headless)
+//   tenpin simulate      throws with scripted swipes on the game scene (--window: drawn)
+//   tenpin score PINS    a sequence of pin counts through the lane machinery; the sheet
+//   tenpin fuzz          random pointer events on the whole headless game
+//   tenpin soak --window the game in its window played by a script, game after game, for the
+//                        sanitizers; memory and GL objects per game
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "app/ScoreCommand.h"
 #include "app/ScreenPicker.h"
 #include "app/SimulateCommand.h"
+#include "app/SoakCommand.h"
 #include "app/WindowCommand.h"
 
 namespace {
@@ -30,6 +35,7 @@ void printUsage() {
                  "                       [--window [--screenshot PATH]]\n"
                  "       tenpin score PINS...\n"
                  "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n"
+                 "       tenpin soak --window [--games N] [--seed S] [--probe-port P] [--speed X]\n"
                  "       tenpin carry [--mode hook|straight|rival] [--side 1-3|1-2] [--level L]\n"
                  "                    [--start X] [--offsets A..B] [--throws N] [--seed S]\n";
 }
@@ -67,11 +73,14 @@ int main(int argc, char** argv) {
     if (command == "fuzz") {
         return tenpin::app::runFuzz(args, std::cout);
     }
+    if (command == "soak") {
+        return tenpin::app::runSoak(args, std::cout);
+    }
     if (command == "--help" || command == "help") {
         printUsage();
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command
-              << "\"\nusage: tenpin [play|demo|simulate|score|carry|fuzz|help]\n";
+              << "\"\nusage: tenpin [play|demo|simulate|score|carry|fuzz|soak|help]\n";
     return 2;
 }

@@ -1,8 +1,8 @@
 // Rendering figures, in a real window (SDL's offscreen driver unless a display is set) at
 // 540 x 960 with llvmpipe on two threads: the frame time of the game scene during a whole
 // throw with shadows and reflections on (median and 99th percentile: update, draw and the GL
-// finishing), the same for an empty frame, the game's start-up to its first frame, and its
-// resident memory.
+// finishing), the throw's rolling frames beside its replay's frames in one run, the same for an
+// empty frame, the game's start-up to its first frame, and its resident memory.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -22,6 +22,8 @@
 
 #include "app/ThrowSimulator.h"
 #include "bench/BenchMain.h"
+#include "feedback/PaceDirector.h"
+#include "feedback/ReplayPlayer.h"
 #include "game/PlayControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -39,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Figures {
     double frameMedian = -1, frameP99 = -1, empty = -1, startup = -1, rss = -1;
+    double throwMedian = -1, throwP99 = -1, replayMedian = -1, replayP99 = -1;
 } gFigures;
 
 void useHeadlessDriver() {
@@ -56,6 +59,13 @@ double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
     return v[i];
+}
+
+// Frames of neither kind (the machine between two replays), not counted.
+std::vector<double>& uncounted() {
+    static std::vector<double> sink;
+    sink.clear();
+    return sink;
 }
 
 double ms(Clock::duration d) {
@@ -102,6 +112,58 @@ void BM_RenderGameFrame(benchmark::State& state) {
     state.counters["p99_ms"] = gFigures.frameP99;
 }
 BENCHMARK(BM_RenderGameFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same throw, then its replay during the machine cycle (asked for again each time it ends,
+// until the ball is back): the frames while the ball rolls and the frames of the replay, in one
+// run, so that a replay's cost stands beside the throw's.
+void BM_RenderThrowAndReplay(benchmark::State& state) {
+    useHeadlessDriver();
+    GameWindow window;
+    if (!openWindow(window)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    std::vector<double> rolling, replaying;
+    for (auto _ : state) {
+        rolling.clear();
+        replaying.clear();
+        Clock::time_point last{};
+        feedback::PaceDirector* director = nullptr;
+        app::setFrameObserver([&](PlayControl& pc) {
+            if (director == nullptr) {
+                GameObject* host = GameObject::find("PaceFeedback");
+                director = host != nullptr ? host->getComponent<feedback::PaceDirector>() : nullptr;
+            }
+            // What this frame was: the one just run, before anything is asked of the next.
+            const bool roll = pc.isBallSport && !pc.isFinishedHitBall;
+            const bool replay =
+                director != nullptr && director->replay != nullptr && director->replay->playing();
+            window.present();
+            window.finish();
+            const Clock::time_point now = Clock::now();
+            if (last != Clock::time_point{}) {
+                (roll ? rolling : replay ? replaying : uncounted()).push_back(ms(now - last));
+            }
+            last = now;
+            if (director != nullptr && !replay && director->inMachineCycle()) {
+                director->playReplay();
+            }
+            return true;
+        });
+        const app::ThrowResult r = app::simulateThrow({app::SwipeShape{}}, {}, true);
+        app::setFrameObserver({});
+        benchmark::DoNotOptimize(r.pinsDown);
+    }
+    gFigures.throwMedian = percentile(rolling, 0.5);
+    gFigures.throwP99 = percentile(rolling, 0.99);
+    gFigures.replayMedian = percentile(replaying, 0.5);
+    gFigures.replayP99 = percentile(replaying, 0.99);
+    state.counters["throw_frames"] = static_cast<double>(rolling.size());
+    state.counters["replay_frames"] = static_cast<double>(replaying.size());
+    state.counters["throw_p99_ms"] = gFigures.throwP99;
+    state.counters["replay_p99_ms"] = gFigures.replayP99;
+}
+BENCHMARK(BM_RenderThrowAndReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A scene with only a camera: the frame's fixed cost (the loop, clearing, resolving, showing).
 void BM_RenderEmptyFrame(benchmark::State& state) {
@@ -209,13 +271,21 @@ std::string fixed(double v) {
     return text;
 }
 
-const bool kLines = addResultLine([] {
-                        return "RESULT frame_ms_median=" + fixed(gFigures.frameMedian) +
-                               " frame_ms_p99=" + fixed(gFigures.frameP99) +
-                               " empty_ms=" + fixed(gFigures.empty);
-                    }) &&
-                    addResultLine([] { return "RESULT startup_ms=" + fixed(gFigures.startup); }) &&
-                    addResultLine([] { return "RESULT rss_mb=" + fixed(gFigures.rss); });
+const bool kLines =
+    addResultLine([] {
+        return "RESULT frame_ms_median=" + fixed(gFigures.frameMedian) +
+               " frame_ms_p99=" + fixed(gFigures.frameP99) + " empty_ms=" + fixed(gFigures.empty);
+    }) &&
+    addResultLine([] {
+        const bool both = gFigures.throwP99 > 0.0 && gFigures.replayP99 > 0.0;
+        return "RESULT throw_frame_ms_median=" + fixed(gFigures.throwMedian) +
+               " throw_frame_ms_p99=" + fixed(gFigures.throwP99) +
+               " replay_frame_ms_median=" + fixed(gFigures.replayMedian) +
+               " replay_frame_ms_p99=" + fixed(gFigures.replayP99) + " replay_over_throw_p99=" +
+               fixed(both ? gFigures.replayP99 / gFigures.throwP99 : -1.0);
+    }) &&
+    addResultLine([] { return "RESULT startup_ms=" + fixed(gFigures.startup); }) &&
+    addResultLine([] { return "RESULT rss_mb=" + fixed(gFigures.rss); });
 
 }  // namespace
 

@@ -128,7 +128,9 @@ void PlayControl::update() {
         torqueTimerStep();
         pointerRelease();
     }
-    if (isBallSport) {
+    // The pushes end with the throw: a ball in the pit during the lane's work is pushed no more,
+    // so that a cycle run at a faster pace (more game time a frame) leaves the lane as it was.
+    if (isBallSport && !isFinishedHitBall) {
         curvePushes();
     }
 }

@@ -45,6 +45,15 @@ void ScreenAnimation::fixedUpdate() {
     if (screenMaterial == nullptr) {
         return;
     }
+    if (markLeft_ > 0.0f) {
+        markLeft_ -= Time::deltaTime();
+        if (markLeft_ <= 0.0f) {
+            markLeft_ = 0.0f;
+            screenMaterial->setColor(colorBeforeMark_);
+            showSlide();
+        }
+        return;
+    }
     if (animationTimer < animationTime) {
         animationTimer += Time::deltaTime();
         return;
@@ -69,6 +78,18 @@ void ScreenAnimation::fixedUpdate() {
         isChangedTexture = false;
         isFadeOut = false;
     }
+}
+
+void ScreenAnimation::showMark(std::shared_ptr<Texture> mark, float seconds) {
+    if (screenMaterial == nullptr || mark == nullptr || seconds <= 0.0f) {
+        return;
+    }
+    if (markLeft_ <= 0.0f) {
+        colorBeforeMark_ = screenMaterial->color();
+    }
+    markLeft_ = seconds;
+    screenMaterial->setColor(Vector4(1.0f));
+    screenMaterial->setMainTexture(std::move(mark));
 }
 
 void ScreenAnimation::showSlide() {

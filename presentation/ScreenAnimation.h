@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace tenpin {
 
@@ -28,8 +29,16 @@ class ScreenAnimation : public Component {
     void start() override;
     void fixedUpdate() override;
 
+    // Shows `mark` at full brightness for `seconds` of game time, the slide show paused, then
+    // the slide it interrupted again, as it was. A new mark replaces one still showing.
+    void showMark(std::shared_ptr<Texture> mark, float seconds);
+    bool isShowingMark() const { return markLeft_ > 0.0f; }
+
   private:
     void showSlide();
+
+    float markLeft_ = 0.0f;
+    Vector4 colorBeforeMark_{1.0f};
 };
 
 }  // namespace tenpin

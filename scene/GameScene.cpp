@@ -15,6 +15,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "presentation/CamAnimation.h"
+#include "scene/FeedbackScene.h"
 #include "services/Sound.h"
 #include "ui/UICore.h"
 
@@ -110,6 +111,9 @@ GameSceneObjects buildGameScene(Scene& scene) {
     camAnimation->endUICamPos = kMenuCamPos;
     camAnimation->startGameCamPos = LaneValues::cameraHome;
     camAnimation->endUICamRotation = kMenuCamRotation;
+
+    // The pace and feedback additions, after the controller they follow.
+    out.feedback = buildFeedback(scene, out);
     return out;
 }
 

@@ -11,6 +11,9 @@ class PlayControl;
 class Runtime;
 class Scene;
 class UICore;
+namespace feedback {
+class PaceDirector;
+}
 
 namespace scene {
 
@@ -22,6 +25,7 @@ struct GameSceneObjects {
     PlayControl* control = nullptr;
     UICore* menu = nullptr;
     MenuButtons menuButtons;
+    feedback::PaceDirector* feedback = nullptr;  // the pace and feedback additions
 };
 
 GameSceneObjects buildGameScene(Scene& scene);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "feedback/PaceOptions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Alignment.h"
 #include "platform/ui/Button.h"
@@ -16,8 +19,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "presentation/LocalPoint.h"
+#include "presentation/SwitchLabel.h"
 #include "presentation/TextAnimation.h"
 #include "presentation/UIAnimation.h"
+#include "services/Sound.h"
 #include "ui/UICore.h"
 
 namespace tenpin::scene {
@@ -305,17 +310,54 @@ Button& closeButton(Scene& scene, GameObject& d, float y, const std::string& tex
     return b;
 }
 
+// The face of a switch says its state: its text child reads "NAME: ON" or "NAME: OFF".
+SwitchLabel& switchFace(Button& b, const std::string& name, std::function<bool()> isOn) {
+    auto* face = b.gameObject().addComponent<SwitchLabel>();
+    if (Transform* t = b.transform().find("Text")) {
+        face->label = t->gameObject().getComponent<Text>();
+    }
+    face->name = name;
+    face->onText = tr("SwitchOn");
+    face->offText = tr("SwitchOff");
+    face->isOn = std::move(isOn);
+    return *face;
+}
+
+// A stored switch of the pace additions: the press turns it over, its colour and face follow.
+Button& paceSwitch(Scene& scene, GameObject& d, const char* name, float y, const char* term,
+                   const feedback::PaceOptions::Key& key) {
+    Button& b = button(scene, name, d, {0, y}, {680, 120}, tr(term), 46, kSwitchOn, kNavyText);
+    b.addClickHandler([key] { feedback::PaceOptions::toggle(key); });
+    SwitchLabel& face = switchFace(b, tr(term), [key] { return feedback::PaceOptions::isOn(key); });
+    face.image = b.gameObject().getComponent<Image>();
+    face.onColor = kSwitchOn;
+    face.offColor = kSwitchOff;
+    return b;
+}
+
 void buildOptions(Scene& scene, GameObject& root, UICore& menu, MenuButtons& out) {
-    GameObject& d = dialog(scene, "OptionDialog", root, {860, 760});
-    textAt(scene, "Heading", d, {0, 290}, {760, 100}, tr("OPTIONS"), 76, kGold);
-    // Each switch is a wide pill whose colour is its state; the menu controller tints it.
-    out.musicSwitch = &button(scene, "MusicSwitchBtn", d, {0, 120}, {620, 140}, tr("MUSIC"), 58,
+    GameObject& d = dialog(scene, "OptionDialog", root, {860, 1240});
+    textAt(scene, "Heading", d, {0, 520}, {760, 100}, tr("OPTIONS"), 76, kGold);
+    // Each switch is a wide pill whose colour is its state; the menu controller tints the two
+    // sound switches, the pace switches tint themselves.
+    out.musicSwitch = &button(scene, "MusicSwitchBtn", d, {0, 360}, {680, 120}, tr("MUSIC"), 50,
                               kSwitchOn, kNavyText);
     out.musicSwitch->addClickHandler([&menu] { menu.setMusic(); });
-    out.audioSwitch = &button(scene, "AudioSwitchBtn", d, {0, -60}, {620, 140}, tr("SOUND"), 58,
+    switchFace(*out.musicSwitch, tr("MUSIC"), [] { return Sound::isMusicOn == 1; });
+    out.audioSwitch = &button(scene, "AudioSwitchBtn", d, {0, 220}, {680, 120}, tr("SOUND"), 50,
                               kSwitchOn, kNavyText);
     out.audioSwitch->addClickHandler([&menu] { menu.setAudio(); });
-    out.optionsClose = &closeButton(scene, d, -270, tr("CLOSE"));
+    switchFace(*out.audioSwitch, tr("SOUND"), [] { return Sound::isAudioOn == 1; });
+    using P = feedback::PaceOptions;
+    out.fastPinsetterSwitch =
+        &paceSwitch(scene, d, "FastPinsetterBtn", 80, "FAST PINSETTER", P::fastPinsetterKey);
+    out.replaySwitch =
+        &paceSwitch(scene, d, "StrikeReplayBtn", -60, "STRIKE REPLAY", P::strikeReplayKey);
+    out.celebrationsSwitch =
+        &paceSwitch(scene, d, "CelebrationsBtn", -200, "CELEBRATIONS", P::celebrationsKey);
+    out.readoutSwitch =
+        &paceSwitch(scene, d, "ShotReadoutBtn", -340, "SHOT READOUT", P::shotReadoutKey);
+    out.optionsClose = &closeButton(scene, d, -510, tr("CLOSE"));
 }
 
 void buildStatistics(Scene& scene, GameObject& root, MenuButtons& out) {

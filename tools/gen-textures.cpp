@@ -439,6 +439,40 @@ bool slideRack(const std::filesystem::path& path, const Font& font) {
     return pic.halved().save(path);
 }
 
+// A celebration's mark for the screen: the word in neon over the backdrop, at a size that
+// fits the screen's width.
+bool slideMark(const std::filesystem::path& path, const Font& font, const std::string& word,
+               const Rgb& core, const Rgb& glow) {
+    Picture pic = backdrop(kSlideWidth, kSlideHeight, Rgb{0.03f, 0.02f, 0.14f}, kSlideTop);
+    Mask text(pic.width, pic.height);
+    const float size = word.size() <= 7 ? 190.0f : 150.0f;
+    font.draw(text, word, size, 512.0f, 216.0f);
+    neon(pic, text, core, glow);
+    return pic.halved().save(path);
+}
+
+bool markSlides(const std::filesystem::path& dir, const Font& font) {
+    const Rgb gold{1.0f, 0.95f, 0.65f}, orange{1.0f, 0.55f, 0.1f};
+    bool ok = slideMark(dir / "mark_strike.png", font, "STRIKE!", gold, orange);
+    ok = slideMark(dir / "mark_double.png", font, "DOUBLE!", gold, orange) && ok;
+    ok = slideMark(dir / "mark_turkey.png", font, "TURKEY!", gold, orange) && ok;
+    for (int run = 4; run <= 12; ++run) {
+        ok = slideMark(dir / ("mark_bagger_" + std::to_string(run) + ".png"), font,
+                       std::to_string(run) + "-BAGGER", gold, orange) &&
+             ok;
+    }
+    ok = slideMark(dir / "mark_spare.png", font, "SPARE!", Rgb{0.8f, 0.97f, 1.0f},
+                   Rgb{0.1f, 0.6f, 1.0f}) &&
+         ok;
+    ok = slideMark(dir / "mark_split.png", font, "SPLIT", Rgb{1.0f, 0.85f, 0.7f},
+                   Rgb{1.0f, 0.35f, 0.1f}) &&
+         ok;
+    ok = slideMark(dir / "mark_gutter.png", font, "GUTTER", Rgb{0.9f, 0.9f, 1.0f},
+                   Rgb{0.5f, 0.45f, 0.9f}) &&
+         ok;
+    return ok;
+}
+
 bool slideBall(const std::filesystem::path& path, const Font& font) {
     Picture pic = backdrop(kSlideWidth, kSlideHeight, kSlideTop, Rgb{0.0f, 0.08f, 0.14f});
     // A glossy ball rolling to the right, with speed lines behind it.
@@ -531,6 +565,7 @@ int main(int argc, char** argv) {
     ok = slideRack(out / "Screen" / "slide_rack.png", font) && ok;
     ok = slideBall(out / "Screen" / "slide_ball.png", font) && ok;
     ok = slideLane(out / "Screen" / "slide_lane7.png", font) && ok;
+    ok = markSlides(out / "Screen", font) && ok;
     if (!ok) {
         std::fprintf(stderr, "gen-textures: could not write every texture under %s\n",
                      out.string().c_str());

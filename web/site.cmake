@@ -1,6 +1,14 @@
 # Copies the page's files into the site and writes the service worker with the list of what it
-# caches and a version made from their contents (a new build replaces the old cache).
-foreach(f index.html manifest.webmanifest probe.txt)
+# caches and a version made from their contents (a new build replaces the old cache). The page
+# gets the sizes of the files it loads with a progress bar (@TENPIN_WEB_SIZES@).
+set(sizes "")
+foreach(f tenpin.wasm tenpin-core.data tenpin-sounds.data tenpin-music.data tenpin-cjk.data)
+    file(SIZE "${SITE}/${f}" n)
+    string(APPEND sizes "'${f}': ${n}, ")
+endforeach()
+set(TENPIN_WEB_SIZES "{ ${sizes}}")
+configure_file("${SOURCE}/index.html" "${SITE}/index.html" @ONLY)
+foreach(f manifest.webmanifest probe.txt)
     configure_file("${SOURCE}/${f}" "${SITE}/${f}" COPYONLY)
 endforeach()
 file(MAKE_DIRECTORY "${SITE}/icons")
@@ -9,7 +17,7 @@ foreach(i IN LISTS icons)
     file(COPY "${i}" DESTINATION "${SITE}/icons")
 endforeach()
 set(cached index.html manifest.webmanifest tenpin.js tenpin.wasm tenpin-core.js
-    tenpin-core.data tenpin-music.js tenpin-music.data tenpin-cjk.js tenpin-cjk.data)
+    tenpin-core.data tenpin-sounds.js tenpin-sounds.data tenpin-music.js tenpin-music.data tenpin-cjk.js tenpin-cjk.data)
 file(GLOB site_icons RELATIVE "${SITE}" "${SITE}/icons/*.png")
 list(APPEND cached ${site_icons})
 set(digest "")

@@ -20,11 +20,6 @@ CURLM* multiOf(void* m) {
     return static_cast<CURLM*>(m);
 }
 
-// The response body is not kept.
-size_t discardBody(char* /*data*/, size_t size, size_t count, void* /*user*/) {
-    return size * count;
-}
-
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -38,6 +33,8 @@ void initCurlOnce() {
 }  // namespace
 
 struct HttpClient::Transfer {
+    HttpClient* client = nullptr;
+    bool paused = false;  // its body's share of a poll is used up
     CURL* easy = nullptr;
     std::weak_ptr<HttpRequest> request;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -84,12 +81,14 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, double time
     if (transfer->easy == nullptr) {
         return fail("libcurl could not make a transfer");
     }
+    transfer->client = this;
     CURL* easy = transfer->easy;
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discardBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, takeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -121,7 +120,22 @@ std::shared_ptr<HttpRequest> HttpClient::failed(std::string url, double timeoutS
     return request;
 }
 
+// The response body is not kept; only its bytes are counted against the poll's share.
+size_t HttpClient::takeBody(char* /*data*/, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    HttpClient& client = *transfer->client;
+    const size_t bytes = size * count;
+    // The first piece of a poll is always taken, so a piece larger than the share still moves.
+    if (client.bodyBytesThisPoll_ > 0 && client.bodyBytesThisPoll_ + bytes > kBodyBytesPerPoll) {
+        transfer->paused = true;
+        return CURL_WRITEFUNC_PAUSE;  // libcurl keeps the piece and offers it again
+    }
+    client.bodyBytesThisPoll_ += bytes;
+    return bytes;
+}
+
 void HttpClient::poll() {
+    bodyBytesThisPoll_ = 0;
     if (multi_ == nullptr) {
         return;
     }
@@ -132,6 +146,14 @@ void HttpClient::poll() {
     }
     if (transfers_.empty()) {
         return;
+    }
+    // A new share: transfers paused by the last poll go on (the piece libcurl kept may be
+    // offered at once, counted against this poll).
+    for (const std::unique_ptr<Transfer>& t : transfers_) {
+        if (t->paused) {
+            t->paused = false;
+            curl_easy_pause(t->easy, CURLPAUSE_CONT);
+        }
     }
     int running = 0;
     const CURLMcode rc = curl_multi_perform(multiOf(multi_), &running);

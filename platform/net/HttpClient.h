@@ -5,6 +5,7 @@
 // client it owns. Certificates and host names are always verified; only http and https are
 // spoken, redirects are followed (at most kMaxRedirects, http and https only) and the response
 // body is discarded. Main thread only.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ class Runtime;
 class HttpClient {
   public:
     static constexpr long kMaxRedirects = 32;
+    // Response body bytes taken in by one poll, over all transfers: a transfer that has had
+    // its share waits (paused, its data left in the socket) for the next poll, so a fast endless
+    // body cannot make one frame's poll long.
+    static constexpr std::size_t kBodyBytesPerPoll = 64 * 1024;
 
     HttpClient();
     // Ends every transfer still running; their requests stay not done.
@@ -45,15 +50,19 @@ class HttpClient {
 
     // Transfers not yet completed or dropped.
     int activeTransfers() const { return static_cast<int>(transfers_.size()); }
+    // Body bytes the last poll took in.
+    std::size_t bodyBytesLastPoll() const { return bodyBytesThisPoll_; }
 
   private:
     struct Transfer;
 
     void finish(Transfer& transfer, int result);
     void remove(size_t index);
+    static size_t takeBody(char* data, size_t size, size_t count, void* transfer);
 
     [[maybe_unused]] void* multi_ = nullptr;  // CURLM*, owned (desktop; the web fetches)
     std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::size_t bodyBytesThisPoll_ = 0;
 };
 
 }  // namespace tenpin

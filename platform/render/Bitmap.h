@@ -34,7 +34,7 @@ Bitmap missingTextureBitmap();
 
 // A texture's pixels: the file its name resolves to under the assets folder (".png", then
 // ".jpg"). A missing or unreadable file is logged with the texture's name and the path looked
-// at, and gives missingTextureBitmap().
-Bitmap loadTextureBitmap(const Texture& texture);
+// at, and gives missingTextureBitmap(); `failed` (when given) is then set.
+Bitmap loadTextureBitmap(const Texture& texture, bool* failed = nullptr);
 
 }  // namespace tenpin

@@ -147,7 +147,13 @@ GLuint GpuResources::texture(const Texture& texture, long long frame) {
         found->second.lastUsed = frame;
         return found->second.id;
     }
-    const Bitmap image = loadTextureBitmap(texture);
+    // A name whose file was missing or broken is not looked for again: it comes back into view
+    // as the stand-in at once, without reading, decoding or logging it in the middle of a frame.
+    bool failed = failed_.count(texture.name()) != 0;
+    const Bitmap image = failed ? missingTextureBitmap() : loadTextureBitmap(texture, &failed);
+    if (failed) {
+        failed_.insert(texture.name());
+    }
     GpuTexture gpu;
     gpu.id = uploadImage(image, true, sampling_);
     gpu.width = image.width;

@@ -4,13 +4,16 @@
 // SceneRenderer, which releases it before the context goes.
 //
 // Meshes are uploaded the first time they are drawn and are then taken as fixed (a changed mesh
-// must be a new Mesh). Textures are loaded from their files by name, once. Entries not drawn
-// for a while are released, so a new scene's meshes do not pile up on the old ones.
+// must be a new Mesh). Textures are loaded from their files by name, once; a name whose file is
+// missing or broken is remembered and drawn as the stand-in from then on without another look.
+// Entries not drawn for a while are released, so a new scene's meshes do not pile up on the old
+// ones.
 #include <GLES3/gl3.h>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/Mesh.h"
@@ -76,6 +79,8 @@ class GpuResources {
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<std::string, GpuTexture> textures_;
     std::unordered_map<const Mesh*, bool> refused_;
+    // Texture names whose file could not be found or decoded; kept when the textures go.
+    std::unordered_set<std::string> failed_;
     TextureSampling sampling_ = TextureSampling::Accurate;
 };
 

@@ -285,7 +285,9 @@ struct SceneRenderer::Impl {
     bool windowDrawWarned = false;
     gl::RenderTarget mirrorTarget;
     gl::ShadowTarget shadowTarget;
-    bool software = false;    // the GL rasterizes on the CPU
+    bool software = false;        // the GL rasterizes on the CPU
+    bool forcedSoftware = false;  // the software tier whatever the name says
+    bool nameMasked = false;
     int drawsSinceFlush = 0;  // items drawn since the last flush (software GL only)
     // The shadow map as it stands: drawn with lightViewProj, holding these casters.
     bool shadowKept = false;
@@ -1170,9 +1172,11 @@ bool SceneRenderer::init(const RenderOptions& options) {
     // the rasterizer behind the page (SwiftShader on a machine without a GPU).
     if (const std::string unmasked = unmaskedWebGlRenderer(); !unmasked.empty()) {
         name = unmasked;
+    } else {
+        impl_->nameMasked = true;
     }
 #endif
-    impl_->software = isSoftwareRenderer(name);
+    impl_->software = impl_->forcedSoftware || isSoftwareRenderer(name);
     // The plain variant now, so that a shader that does not build shows at once.
     if (!gl::buildSurfaceProgram(impl_->programs[0], 0, impl_->software) ||
         !gl::buildDepthProgram(impl_->depth)) {
@@ -1210,6 +1214,28 @@ void SceneRenderer::setOptions(const RenderOptions& options) {
 
 const RenderOptions& SceneRenderer::options() const {
     return impl_->options;
+}
+
+bool SceneRenderer::softwareTier() const {
+    return impl_->software;
+}
+
+bool SceneRenderer::rendererNameMasked() const {
+    return impl_->nameMasked;
+}
+
+bool SceneRenderer::takeSoftwareTier() {
+    if (!impl_->ready || impl_->software) {
+        return false;
+    }
+    const RenderOptions options = impl_->options;
+    shutdown();
+    impl_->forcedSoftware = true;
+    if (!init(options)) {
+        Log::error("renderer: could not be built again at the software tier");
+        return false;
+    }
+    return true;
 }
 
 const RenderStats& SceneRenderer::lastStats() const {

@@ -75,6 +75,16 @@ class SceneRenderer {
     void setOptions(const RenderOptions& options);
     const RenderOptions& options() const;
 
+    // Whether it draws at the software tier (a rasterizer on the CPU, by the renderer's name).
+    bool softwareTier() const;
+    // Whether the renderer's name said nothing of the rasterizer behind it (a browser that
+    // masks it and hides the unmasked one too): the tier is then the GPU's by default.
+    bool rendererNameMasked() const;
+    // Builds the renderer again at the software tier, for a renderer found slow by its frame
+    // times. False (nothing changes) when it is not ready or already there; false, logged,
+    // when the rebuild fails.
+    bool takeSoftwareTier();
+
     // Draws one frame into the default framebuffer of the given size in pixels. Without a
     // runtime or a main camera it clears to black.
     void render(int drawableWidth, int drawableHeight);

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <unordered_map>
 #include <utility>
@@ -149,11 +150,26 @@ FontLibrary::Bitmap FontLibrary::rasterize(GlyphId id, int pixelSize) const {
     }
     FT_Face face = impl_->faces[static_cast<std::size_t>(id.face)];
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
-        FT_Load_Glyph(face, id.glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0 ||
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        FT_Load_Glyph(face, id.glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) {
+        return out;
+    }
+    // A glyph far larger than its size asks for (a broken or crafted font) would make the
+    // rasteriser allocate its whole box: it is left blank instead.
+    const long limit = 64L * (8L * pixelSize + 64L);  // 26.6 units
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit) {
+            return out;
+        }
+    }
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return out;
     }
     const FT_Bitmap& bm = face->glyph->bitmap;
+    if (static_cast<long>(bm.width) * 64 > limit || static_cast<long>(bm.rows) * 64 > limit) {
+        return out;
+    }
     out.width = static_cast<int>(bm.width);
     out.height = static_cast<int>(bm.rows);
     out.left = face->glyph->bitmap_left;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -227,6 +228,65 @@ void GameWindow::present(Bitmap* capture) {
 }  // namespace tenpin
 
 namespace tenpin {
+
+void GameWindow::postMouse(PointerEvent::Type type, const Vector2& pixel) {
+    if (window_ == nullptr || drawableWidth_ < 1 || drawableHeight_ < 1) {
+        return;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Drawable pixels to window points (the inverse of windowPointToPixels).
+    const int x = static_cast<int>(
+        std::lround(pixel.x * static_cast<float>(ww) / static_cast<float>(drawableWidth_)));
+    const int y = static_cast<int>(
+        std::lround(pixel.y * static_cast<float>(wh) / static_cast<float>(drawableHeight_)));
+    SDL_Event e{};
+    if (type == PointerEvent::Type::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.which = 0;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = type == PointerEvent::Type::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == PointerEvent::Type::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    if (SDL_PushEvent(&e) < 0) {
+        Log::error(std::string("window: a pointer event was not queued: ") + SDL_GetError());
+    }
+}
+
+long GameWindow::glObjectCount() {
+    if (context_ == nullptr) {
+        return 0;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    // Names are handed out from the lowest free one, so the live ones sit low: each kind is
+    // scanned until a long run of free names.
+    constexpr GLuint kFreeRun = 4096;
+    constexpr GLuint kLimit = 1u << 22;
+    long total = 0;
+    for (GLboolean (*alive)(GLuint) : {glIsTexture, glIsBuffer, glIsFramebuffer, glIsRenderbuffer,
+                                       glIsVertexArray, glIsProgram, glIsShader}) {
+        GLuint free = 0;
+        for (GLuint name = 1; name < kLimit && free < kFreeRun; ++name) {
+            if (alive(name) == GL_TRUE) {
+                ++total;
+                free = 0;
+            } else {
+                ++free;
+            }
+        }
+    }
+    return total;
+}
 
 void GameWindow::finish() {
     if (context_ != nullptr) {

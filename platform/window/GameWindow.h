@@ -63,6 +63,15 @@ class GameWindow {
     // Waits until the GL has finished drawing everything asked of it (for timing).
     void finish();
 
+    // Puts a left-button mouse event at `pixel` (drawable pixels, origin top-left) on SDL's
+    // event queue, as the device would: the next pumpEvents hands it to the pointer. For
+    // scripted players (the soak) that must take the real pointer path.
+    void postMouse(PointerEvent::Type type, const Vector2& pixel);
+
+    // The GL objects alive in the context (textures, buffers, framebuffers, renderbuffers,
+    // vertex arrays, programs and shaders), counted by name; for leak checks.
+    long glObjectCount();
+
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     SdlPointer& pointer() { return pointer_; }

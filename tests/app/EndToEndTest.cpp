@@ -146,6 +146,18 @@ class GameProcess {
         }
     }
 
+    // Whether any line so far, waited for or not, matches `pattern` in whole.
+    bool seen(const std::string& pattern) {
+        const std::regex re(pattern);
+        std::lock_guard lock(mutex_);
+        for (const TraceLine& l : lines_) {
+            if (std::regex_match(l.text, re)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Where the button at `path` is once it can be clicked (within kPatience seconds).
     std::optional<Pixel> button(const std::string& path) {
         std::unique_lock lock(mutex_);
@@ -382,6 +394,54 @@ TEST_F(EndToEndTest, AMatchedGameBeginsSevenToTenSecondsAfterTheProbeAnswersAndT
     EXPECT_NEAR(paid->clock, started->clock, 0.05) << "taken as the game begins";
     throwBall(*game);
     quitToMenu(*game);
+}
+
+// The pace and feedback of the cycle, as a new player meets them: the help card on a fresh store,
+// the REPLAY button (or a strike's own replay), a tap on the lane that skips it and runs the
+// machine at four times the pace until the ball is back, and a banner for a mark.
+TEST_F(EndToEndTest, APressHurriesTheCycleABannerCelebratesAndAReplayIsSkipped) {
+    auto game = start(test::LoopbackServer::refusingUrl());
+    ASSERT_TRUE(game->running());
+    const std::optional<Pixel> single = game->button("UICanvas/MainMenu/SingleGameBtn");
+    ASSERT_TRUE(single) << game->report();
+    ASSERT_TRUE(game->click(*single));
+    ASSERT_TRUE(game->waitFor("game started You")) << game->report();
+    ASSERT_TRUE(game->waitFor("shown UICanvas/HelpInfo")) << "the first-run help\n"
+                                                          << game->report();
+    // Upper middle of the 540 x 960 window: the lane beyond the ball, no button there.
+    const Pixel lane{270, 430};
+    bool replayed = false;
+    for (int t = 0; t < 8 && !(replayed && game->seen("shown UICanvas/Banner")); ++t) {
+        throwBall(*game);
+        // The count: the ball's mark in a cell of its own (a readout may repeat the last one).
+        ASSERT_TRUE(
+            game->waitFor("text UICanvas/ScorePanel/(round|leftRound|attachRound)_[0-9]+ .*"))
+            << "the count\n"
+            << game->report();
+        if (!replayed) {
+            if (!game->seen("shown UICanvas/ReplayInfo")) {  // a strike replays by itself
+                const std::optional<Pixel> replay = game->button("UICanvas/ReplayBtn");
+                ASSERT_TRUE(replay) << game->report();
+                ASSERT_TRUE(game->click(*replay));
+            }
+            ASSERT_TRUE(game->waitFor("shown UICanvas/ReplayInfo")) << game->report();
+            ASSERT_TRUE(game->click(lane));
+            ASSERT_TRUE(game->waitFor("hidden UICanvas/ReplayInfo")) << "skipped by a tap\n"
+                                                                     << game->report();
+            replayed = true;
+        } else {
+            ASSERT_TRUE(game->click(lane));
+        }
+        ASSERT_TRUE(game->waitFor("timescale 4")) << "the tap hurries the cycle\n"
+                                                  << game->report();
+        ASSERT_TRUE(game->waitFor("timescale 1")) << "at the game's pace once the ball is back\n"
+                                                  << game->report();
+    }
+    EXPECT_TRUE(replayed);
+    EXPECT_TRUE(game->seen("text UICanvas/ScorePanel/ShotReadout/Text Speed .*")) << "the readout\n"
+                                                                                  << game->report();
+    EXPECT_TRUE(game->seen("shown UICanvas/Banner")) << "no mark in eight balls\n"
+                                                     << game->report();
 }
 
 }  // namespace

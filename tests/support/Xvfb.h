@@ -1,6 +1,6 @@
 #pragma once
-// An Xvfb server for tests that run the game binary in a real X window: started on the first
-// free display from :91 up, stopped with the suite. Tests skip when Xvfb is not installed.
+// An Xvfb server for tests that run the game binary in a real X window: started on a display
+// the server finds free, stopped with the suite. Tests skip when Xvfb is not installed.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -43,7 +43,7 @@ inline std::optional<std::string> findOnPath(const std::string& program) {
     return std::nullopt;
 }
 
-// An Xvfb server on the first free display from :91 up, for the whole suite.
+// An Xvfb server on a free display, for the whole suite.
 class Xvfb {
   public:
     Xvfb() = default;
@@ -52,58 +52,17 @@ class Xvfb {
     Xvfb& operator=(const Xvfb&) = delete;
 
     bool start() {
-        namespace fs = std::filesystem;
         const std::optional<std::string> xvfb = findOnPath("Xvfb");
         if (!xvfb) {
             return false;
         }
-        for (int n = 91; n < 160; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                continue;
-            }
-            const std::string display = ":" + std::to_string(n);
-            const char* argv[] = {xvfb->c_str(),  display.c_str(), "-screen", "0",
-                                  "1280x1024x24", "-nolisten",     "tcp",     nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            const int rc = posix_spawn(&pid, xvfb->c_str(), &actions, nullptr,
-                                       const_cast<char* const*>(argv), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            if (rc != 0) {
-                return false;
-            }
-            // Ready once its socket is there; gone at once when the display was taken.
-            for (int i = 0; i < 100; ++i) {
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = 0;
-                    break;
-                }
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    // The socket may be another test's server that took the display first;
-                    // then ours gives up at once.
-                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                    if (waitpid(pid, &status, WNOHANG) == pid) {
-                        pid = 0;
-                        break;
-                    }
-                    pid_ = pid;
-                    display_ = display;
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (pid != 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+        // TENPIN_XVFB_DISPLAY=N takes display :N only (a machine shared by several suites).
+        if (const char* only = std::getenv("TENPIN_XVFB_DISPLAY"); only != nullptr && *only) {
+            return startOn(*xvfb, std::atoi(only));
         }
-        return false;
+        return startOnAFreeDisplay(*xvfb);
     }
+
     void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -114,6 +73,91 @@ class Xvfb {
     const std::string& display() const { return display_; }
 
   private:
+    // The server picks a free display itself and writes its number on a pipe (-displayfd), so
+    // suites run side by side never race for one display.
+    bool startOnAFreeDisplay(const std::string& xvfb) {
+        // Both ends close on exec and sit above 3, where the child's copy of the write end goes.
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+            return false;
+        }
+        const int fds[2] = {::fcntl(pipeFds[0], F_DUPFD_CLOEXEC, 10),
+                            ::fcntl(pipeFds[1], F_DUPFD_CLOEXEC, 10)};
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        if (fds[0] < 0 || fds[1] < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return false;
+        }
+        const char* argv[] = {xvfb.c_str(),   "-displayfd", "3",   "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr,
+                                   const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (rc != 0) {
+            ::close(fds[0]);
+            return false;
+        }
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty()) {  // the server ended without a display
+            waitpid(pid, nullptr, 0);
+            return false;
+        }
+        pid_ = pid;
+        display_ = ":" + number;
+        return true;
+    }
+
+    bool startOn(const std::string& xvfb, int n) {
+        namespace fs = std::filesystem;
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+            fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            return false;
+        }
+        const std::string display = ":" + std::to_string(n);
+        const char* argv[] = {xvfb.c_str(),   display.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",     "tcp",     nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr,
+                                   const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            return false;
+        }
+        for (int i = 0; i < 100; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                return false;
+            }
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                pid_ = pid;
+                display_ = display;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+
     pid_t pid_ = 0;
     std::string display_;
 };

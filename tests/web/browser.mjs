@@ -10,10 +10,10 @@ import { chromium } from 'playwright-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
-// tools/web-serve on a free port; resolves to { url, stop }.
-export function serve(site) {
+// tools/web-serve on a free port (`args`: more of its options); resolves to { url, stop }.
+export function serve(site, args = []) {
   return new Promise((resolve, reject) => {
-    const proc = spawn('python3', [path.join(root, 'tools', 'web-serve'), '--port', '0', '--dir', site],
+    const proc = spawn('python3', [path.join(root, 'tools', 'web-serve'), '--port', '0', '--dir', site, ...args],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     proc.stdout.on('data', (d) => {

@@ -1,6 +1,10 @@
 // The web build's figures, in headless Chromium on SwiftShader over loopback, as RESULT lines:
 //   web_first_menu_ms      the page's start (navigation) to the main menu's first frame
-//   web_bytes_before_menu  bytes the page had received by then (as sent: no compression here)
+//   web_bytes_before_menu  bytes transferred before it (tools/web-serve gzips as a host does:
+//                          headers and compressed bodies)
+//   web_bytes_before_menu_uncompressed  the same files' decoded bodies
+//   web_bytes_before_menu_plain, web_first_menu_ms_plain  the same two figures with
+//                          tools/web-serve --no-gzip, a host that does not compress
 //   web_wasm_kb            the program's size
 //   web_fps_median         frames per second during a throw at 540 x 960 (median of the
 //                          one-second windows from the launch on)
@@ -20,6 +24,7 @@ const median = (v) => {
 const server = await serve(site);
 const firstMenu = [];
 const bytes = [];
+const decoded = [];
 const fps = [];
 try {
   for (let run = 0; run < runs; ++run) {
@@ -40,6 +45,7 @@ try {
       const load = await page.evaluate(() => window.tenpinLoad);
       firstMenu.push(load.menuFrameMs);
       bytes.push(load.bytesAtMenu);
+      decoded.push(load.decodedBytesAtMenu);
       await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
       await game.throwBall();
       const from = await page.evaluate(() => performance.now());
@@ -61,10 +67,36 @@ try {
   server.stop();
 }
 
+// The same load from a host that does not compress, in the same run.
+const plain = await serve(site, ['--no-gzip']);
+const plainMenu = [];
+const plainBytes = [];
+try {
+  for (let run = 0; run < runs; ++run) {
+    const browser = await launch();
+    try {
+      const page = browser.context.pages()[0] || await browser.context.newPage();
+      await page.goto(plain.url + 'index.html');
+      await page.waitForFunction(() => window.tenpinLoad && window.tenpinLoad.menuFrameMs > 0, null,
+        { timeout: 120000 });
+      const load = await page.evaluate(() => window.tenpinLoad);
+      plainMenu.push(load.menuFrameMs);
+      plainBytes.push(load.bytesAtMenu);
+    } finally {
+      await browser.close();
+    }
+  }
+} finally {
+  plain.stop();
+}
+
 const wasmKb = statSync(path.join(site, 'tenpin.wasm')).size / 1024;
 const fpsMedian = median(fps);
 console.log(`RESULT web_first_menu_ms=${Math.round(median(firstMenu))}`);
 console.log(`RESULT web_bytes_before_menu=${Math.round(median(bytes))}`);
+console.log(`RESULT web_bytes_before_menu_uncompressed=${Math.round(median(decoded))}`);
+console.log(`RESULT web_first_menu_ms_plain=${Math.round(median(plainMenu))}`);
+console.log(`RESULT web_bytes_before_menu_plain=${Math.round(median(plainBytes))}`);
 console.log(`RESULT web_wasm_kb=${Math.round(wasmKb)}`);
 console.log(`RESULT web_fps_median=${fpsMedian.toFixed(1)}`);
 console.log(`RESULT web_frame_ms_median=${(1000 / fpsMedian).toFixed(1)}`);

@@ -4,8 +4,10 @@
 // start, a phone's viewport (390 x 844 at a pixel ratio of 3), and bad input (a corrupt or
 // foreign store, a missing asset package, no WebGL 2). Screenshots go to the folder given.
 //   node tests/web/web-test.mjs SITE_DIR SHOTS_DIR
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
+import { gunzipSync } from 'node:zlib';
 import { Game, launch, serve } from './browser.mjs';
 
 const site = path.resolve(process.argv[2] || 'build/web');
@@ -27,11 +29,63 @@ async function check(name, body) {
 function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
+// One raw request (no decoding): { status, headers, body }.
+function request(url, method, headers) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(url, { method, headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+async function waitForConsole(game, re, seconds) {
+  const until = Date.now() + seconds * 1000;
+  while (!game.console.some((l) => re.test(l))) {
+    if (Date.now() > until) throw new Error(`no console line ${re} within ${seconds} s\n` + game.report());
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
 
 let server = await serve(site);
 const page = (query = '') => server.url + 'index.html?trace' + query;
 
 try {
+  await check('the server gzips what compresses when the request allows it, with its length', async () => {
+    const cases = [
+      // file, Accept-Encoding, gzipped
+      ['tenpin.wasm', 'gzip, deflate, br', true],
+      ['tenpin-core.data', 'gzip', true],
+      ['tenpin.js', '*', true],
+      ['', 'gzip', true],  // the folder's index.html
+      ['manifest.webmanifest', 'br;q=1, gzip;q=0.5', true],
+      ['tenpin-core.data', undefined, false],
+      ['tenpin-core.data', 'identity', false],
+      ['tenpin.wasm', 'gzip;q=0', false],
+      ['tenpin.wasm', 'br, *;q=0', false],
+      ['icons/icon-192.png', 'gzip', false],  // already compressed
+    ];
+    for (const [file, accept, gzipped] of cases) {
+      const what = `${file || '/'} with Accept-Encoding ${accept}`;
+      const disk = readFileSync(path.join(site, file || 'index.html'));
+      const headers = accept === undefined ? {} : { 'Accept-Encoding': accept };
+      const got = await request(server.url + file, 'GET', headers);
+      expect(got.status === 200, `${what}: HTTP ${got.status}`);
+      expect((got.headers['content-encoding'] === 'gzip') === gzipped, `${what}: Content-Encoding ${got.headers['content-encoding']}`);
+      expect(Number(got.headers['content-length']) === got.body.length, `${what}: Content-Length ${got.headers['content-length']} for ${got.body.length} bytes`);
+      expect((gzipped ? gunzipSync(got.body) : got.body).equals(disk), `${what}: the body is the file`);
+      expect(got.headers['cache-control'] === 'no-cache', `${what}: Cache-Control ${got.headers['cache-control']}`);
+      if (!file.endsWith('.png')) expect(/accept-encoding/i.test(got.headers.vary || ''), `${what}: Vary ${got.headers.vary}`);
+      const head = await request(server.url + file, 'HEAD', headers);
+      expect(head.body.length === 0 && head.headers['content-length'] === got.headers['content-length'],
+        `${what}: HEAD gives the same length and no body`);
+      const again = await request(server.url + file, 'GET', { ...headers, 'If-Modified-Since': got.headers['last-modified'] });
+      expect(again.status === 304 && again.body.length === 0, `${what}: unchanged gives 304, not ${again.status}`);
+    }
+  });
+
   // One profile through the player's session: its store and its service worker carry over.
   const browser = await launch();
   try {
@@ -45,6 +99,12 @@ try {
       // SwiftShader behind the masked renderer name: the software tier, as on llvmpipe.
       expect(game.console.some((l) => /SwiftShader.* draws in software/.test(l)),
         'the renderer takes the software tier on SwiftShader\n' + game.report());
+      const load = await game.page.evaluate(() => window.tenpinLoad);
+      expect(load.bytesAtMenu > 0 && load.bytesAtMenu < load.decodedBytesAtMenu,
+        `the menu's files came compressed: ${load.bytesAtMenu} bytes for ${load.decodedBytesAtMenu}`);
+    });
+    await check('the ball\'s sounds arrive after the menu and the ball takes them', async () => {
+      await waitForConsole(game, /the ball's sounds came after the scene's start: [1-9]\d* clips loaded/, 60);
     });
     await check('a tap on SINGLE GAME starts a game and a touch swipe knocks pins down', async () => {
       await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
@@ -199,6 +259,34 @@ try {
       await p.screenshot({ path: path.join(shots, 'missing-package.png') });
       await game.button('UICanvas/MainMenu/SingleGameBtn', 60);
       expect(!(await p.isVisible('#message')), 'no error message covers the page');
+    } finally {
+      await b.close();
+    }
+  });
+
+  await check('behind a masked renderer name, slow first frames take the software tier', async () => {
+    const b = await launch();
+    try {
+      const p = b.context.pages()[0] || await b.context.newPage();
+      // A browser that gives no unmasked renderer name either.
+      await p.addInitScript(() => {
+        const real = WebGL2RenderingContext.prototype.getExtension;
+        WebGL2RenderingContext.prototype.getExtension = function (name) {
+          return name === 'WEBGL_debug_renderer_info' ? null : real.call(this, name);
+        };
+      });
+      const game = new Game(p);
+      game.cdp = await b.context.newCDPSession(p);
+      // Any frame counts as slow here, so the switch comes on any machine.
+      await p.goto(page('&software-tier-ms=0'));
+      await game.waitFor('coins 2000', 90);
+      await waitForConsole(game, /the first second's frames took .* the software tier from now on/, 30);
+      const tiers = game.console.filter((l) => /draws in software/.test(l));
+      expect(tiers.length === 1 && !/SwiftShader/.test(tiers[0]), 'one switch, by the frame times\n' + game.report());
+      await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
+      await game.waitFor('game started .*', 20);
+      await game.throwBall();
+      await p.screenshot({ path: path.join(shots, 'software-tier.png') });
     } finally {
       await b.close();
     }

@@ -156,6 +156,61 @@ std::vector<float> click() {
     return mix.interleaved();
 }
 
+// A celebration: bell-like notes one after another (MIDI numbers), each a sine with two soft
+// overtones ringing down, and a shimmer of noise under the last for the bigger marks.
+std::vector<float> chime(std::uint64_t seed, const std::vector<int>& notes, double gap, double ring,
+                         double shimmer) {
+    Rng rng(seed);
+    const double seconds = gap * static_cast<double>(notes.size()) + ring * 4.0;
+    Mix mix(seconds + 0.3, 1);
+    const Route route(Bus{0.8, 0.0, 0.25, 0.0});
+    for (size_t n = 0; n < notes.size(); ++n) {
+        const double hz = 440.0 * std::pow(2.0, (notes[n] - 69) / 12.0);
+        const long first = frameOf(gap * static_cast<double>(n));
+        const double level = n + 1 == notes.size() ? 1.0 : 0.75;
+        for (long k = 0; k < frameOf(ring * 4.0); ++k) {
+            const double t = static_cast<double>(k) / kRate;
+            const double env = std::min(1.0, t / 0.004) * std::exp(-t / ring);
+            const double s = std::sin(kTwoPi * hz * t) + 0.35 * std::sin(kTwoPi * 2.0 * hz * t) +
+                             0.12 * std::sin(kTwoPi * 3.01 * hz * t) * std::exp(-t / 0.08);
+            mix.add(first + k, s * env * level * 0.4, route);
+        }
+    }
+    if (shimmer > 0.0) {
+        OnePole hp;
+        hp.setHz(6000.0);
+        const long first = frameOf(gap * static_cast<double>(notes.size() - 1));
+        for (long k = 0; k < frameOf(ring * 3.0); ++k) {
+            const double t = static_cast<double>(k) / kRate;
+            mix.add(first + k, hp.highpass(rng.noise()) * shimmer * std::exp(-t / ring), route);
+        }
+    }
+    mix.applyEffects(0.3, 0.0, 0.0, 0.5, 0.5);
+    mix.endWithFade(mix.frames(), 0.1);
+    mix.master(0.7, 1.0);
+    return mix.interleaved();
+}
+
+// A gutter ball: a sad slide down, twice.
+std::vector<float> slideDown(std::uint64_t seed) {
+    Rng rng(seed);
+    Mix mix(1.4, 1);
+    const Route route(Bus{0.7, 0.0, 0.2, 0.0});
+    double phase = 0.0;
+    for (long k = 0; k < frameOf(1.1); ++k) {
+        const double t = static_cast<double>(k) / kRate;
+        const double local = t < 0.45 ? t : t - 0.45;
+        const double from = t < 0.45 ? 392.0 : 349.0;
+        phase += from * std::pow(0.5, local / 0.9) / kRate;
+        const double env = std::min(1.0, local / 0.02) * std::exp(-local / 0.35);
+        const double s = std::sin(kTwoPi * phase) + 0.3 * std::sin(kTwoPi * 2.0 * phase);
+        mix.add(k, s * env * 0.45, route);
+    }
+    mix.endWithFade(mix.frames(), 0.1);
+    mix.master(0.6, 1.0);
+    return mix.interleaved();
+}
+
 }  // namespace
 
 std::vector<SoundEffect> gameSounds() {
@@ -171,6 +226,14 @@ std::vector<SoundEffect> gameSounds() {
     out.push_back({"hit_low_1", pinCrash(501, 1.3, 0.6, 5, 2, 0.4, 0.7)});
     out.push_back({"hit_low_2", pinCrash(502, 1.3, 0.6, 4, 2, 0.35, 0.7)});
     out.push_back({"click", click()});
+    // The celebration banners, rising with the size of the mark.
+    out.push_back({"banner_strike", chime(601, {72, 76, 79, 84}, 0.07, 0.35, 0.15)});
+    out.push_back({"banner_double", chime(602, {72, 76, 79, 84, 88}, 0.06, 0.4, 0.2)});
+    out.push_back({"banner_turkey", chime(603, {72, 76, 79, 84, 88, 91}, 0.055, 0.45, 0.25)});
+    out.push_back({"banner_bagger", chime(604, {72, 79, 84, 88, 91, 96}, 0.05, 0.5, 0.3)});
+    out.push_back({"banner_spare", chime(605, {74, 79, 83}, 0.08, 0.3, 0.0)});
+    out.push_back({"banner_split", chime(606, {67, 61}, 0.16, 0.25, 0.0)});
+    out.push_back({"banner_gutter", slideDown(607)});
     return out;
 }
 

@@ -2,6 +2,7 @@
 // drives them, the awaitable and abandoned requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,29 @@ TEST(HttpClient, ASilentServerEndsInTheTimeOutWithoutHoldingUpAFrame) {
     EXPECT_EQ(request->responseCode(), HttpRequest::kNoResponse);
     EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
     EXPECT_FALSE(request->isOk());
+}
+
+TEST(HttpClient, AFastLongBodyIsTakenInAShareAtEachFrameAndStillCompletes) {
+    // 4 MB written as fast as the loopback takes it: without a share, one poll reads on while
+    // the socket has data, far more than a frame can spare.
+    constexpr size_t kBody = 4 * 1024 * 1024;
+    LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBody) +
+                          "\r\nConnection: close\r\n\r\n" + std::string(kBody, 'x'));
+    Runtime rt;
+    HttpClient& client = HttpClient::of(rt);
+    auto request = client.get(server.url(), 30.0);
+    size_t most = 0, total = 0;
+    ASSERT_TRUE(runFramesUntil(
+        rt,
+        [&] {
+            most = std::max(most, client.bodyBytesLastPoll());
+            total += client.bodyBytesLastPoll();
+            return request->isDone();
+        },
+        30.0));
+    EXPECT_TRUE(request->isOk()) << request->error();
+    EXPECT_EQ(total, kBody) << "every byte is taken in, share by share";
+    EXPECT_LE(most, HttpClient::kBodyBytesPerPoll);
 }
 
 TEST(HttpClient, NothingIsSentBeforeTheNextFrame) {

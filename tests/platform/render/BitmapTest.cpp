@@ -83,6 +83,48 @@ TEST_F(TextureFiles, ANameClimbingOutOfTheFolderIsRefusedAndDrawnMagenta) {
     EXPECT_FALSE(log.errors().empty());
 }
 
+struct RefusedImage {
+    const char* name;
+    std::string bytes;
+    const char* why;  // in the error
+};
+
+class RefusedImages : public TextureFiles, public ::testing::WithParamInterface<RefusedImage> {};
+
+TEST_P(RefusedImages, AreLoggedAndDrawnMagenta) {
+    const RefusedImage& c = GetParam();
+    std::ofstream(folder / "Textures/Ball/ball_3.png", std::ios::binary) << c.bytes;
+    std::string why;
+    EXPECT_FALSE(loadBitmapFile((folder / "Textures/Ball/ball_3.png").string(), &why));
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    LogCapture log;
+    EXPECT_TRUE(isMagenta(loadTextureBitmap(Texture("Textures/Ball/ball_3", 4, 4))));
+    EXPECT_TRUE(log.containsError("cannot read"));
+}
+
+// A PNG's signature and header chunk claiming `w` x `h` pixels, and no image data.
+std::string pngHeader(unsigned w, unsigned h) {
+    std::string b("\x89PNG\r\n\x1a\n", 8);
+    b += std::string("\0\0\0\x0dIHDR", 8);
+    for (unsigned v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            b += static_cast<char>((v >> shift) & 0xFF);
+        }
+    }
+    b += std::string("\x08\x06\0\0\0", 5);
+    b += std::string("\0\0\0\0", 4);  // the chunk's check, which the decoder does not read
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedImages,
+    ::testing::Values(
+        // Found by the image fuzzer: a greymap header read as a picture of no pixels.
+        RefusedImage{"GreymapOfNoPixels", std::string("P5T22:N\0\x7f", 9), "not a PNG or JPEG"},
+        RefusedImage{"Greymap", std::string("P5\n1 1\n255\n\x80", 12), "not a PNG or JPEG"},
+        RefusedImage{"HugePng", pngHeader(20000, 2), "at most 16384"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST(ImageFiles, AnUnwritablePathIsReportedNotThrown) {
     LogCapture log;
     EXPECT_FALSE(writePng("/nonexistent-folder/x.png", missingTextureBitmap()));

@@ -1,0 +1,35 @@
+#pragma once
+// The pace and feedback additions' objects in the game scene: the director beside the game
+// controller, the banner over the lane, the readout line and the matched game's totals under
+// the sheet, the fast-forward hint, the REPLAY button and the replay's camera, stand-ins and
+// tag, and the hand on the help card. Built after the game controller (the director must run
+// after it on each step).
+namespace tenpin {
+
+class Scene;
+
+namespace feedback {
+class PaceDirector;
+}
+
+namespace scene {
+
+struct GameSceneObjects;
+
+struct FeedbackValues {
+    // The replay camera: low beside the pin deck, off the lane's right edge, looking across
+    // the deck toward the pins from a little in front of them.
+    static constexpr float replayCamX = -0.12f;
+    static constexpr float replayCamY = 0.42f;
+    static constexpr float replayCamZ = 9.5f;
+    static constexpr float replayLookX = -1.0f;
+    static constexpr float replayLookY = 0.3f;
+    static constexpr float replayLookZ = 11.55f;
+    static constexpr float replayFieldOfView = 42.0f;
+};
+
+// Borrowed: the scene owns them.
+feedback::PaceDirector* buildFeedback(Scene& scene, GameSceneObjects& game);
+
+}  // namespace scene
+}  // namespace tenpin
