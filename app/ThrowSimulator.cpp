@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "feedback/MarkRule.h"
 #include "feedback/PaceDirector.h"
@@ -561,7 +562,8 @@ std::string laneFlags(const PlayControl& pc, const scene::GameSceneObjects& game
            " reseterY=" + std::to_string(pc.ballReseter->transform().localPosition().y);
 }
 
-GameResult playGame(SimLane& lane, const GameOptions& options) {
+// `gameIndex`: the game's place in its run, which picks the moment of a give-up.
+GameResult playGame(SimLane& lane, const GameOptions& options, long long gameIndex = 0) {
     GameResult result;
     const double gameLimit = (options.matched ? 40.0 : 20.0) * 60.0;  // simulated seconds
     Runtime& rt = lane.rt;
@@ -592,8 +594,11 @@ GameResult playGame(SimLane& lane, const GameOptions& options) {
         GameTally tally(pc, result);
         double t = 0.0;
         // With a give-up: the moment, after how many throws, and how many of its frames pass
-        // before the quit.
-        const int quitMoment = options.giveUp ? Random::range(0, 6) : -1;
+        // before the quit. The moments take their turns (any six games of a run try each one);
+        // a draw from the game's own random sequence would follow whatever the lane's physics
+        // had drawn before it.
+        constexpr int kMomentCount = static_cast<int>(std::size(kMoments));
+        const int quitMoment = options.giveUp ? static_cast<int>(gameIndex % kMomentCount) : -1;
         const int quitThrows = options.giveUp ? Random::range(0, 12) : 0;
         int quitAfter = options.giveUp ? framesFor(Random::range(0, 90)) : 0;
         // The wait after each count, and the fast-forward's press: held off the buttons from
@@ -719,7 +724,7 @@ void simulateGames(const GameOptions& options, long long count,
     }
     SimLane lane;
     for (long long g = 0; g < count; ++g) {
-        GameResult r = playGame(lane, options);
+        GameResult r = playGame(lane, options, g);
         if (g + 1 == count && !r.givenUp.empty()) {
             // The last give-up too must leave the lane at rest.
             PlayControl& pc = *lane.game.control;
