@@ -31,8 +31,8 @@ namespace {
 constexpr std::uint64_t kSeed = 18;
 constexpr int kLevel = 0;  // precise and imprecise hooks, straight balls and spares
 const char* const kGoldenSheet =
-    " 50 9/ 9/ X- 72 61 9/ X- 50 X8 / | 5 24 44 63 72 79 99 114 119 139";
-constexpr std::uint64_t kGoldenPoseHash = 0x9f6f3a4cc299c65bull;
+    " 7/ X- 9/ 7/ 81 9/ 9/ 9/ X- 9/ 5 | 20 40 57 75 84 103 122 142 162 177";
+constexpr std::uint64_t kGoldenPoseHash = 0x14caba3488084d9cull;
 
 // FNV-1a over 64-bit words.
 class Hash {
