@@ -31,8 +31,8 @@ namespace {
 constexpr std::uint64_t kSeed = 18;
 constexpr int kLevel = 0;  // precise and imprecise hooks, straight balls and spares
 const char* const kGoldenSheet =
-    " 7/ X- 9/ 7/ 81 9/ 9/ 9/ X- 9/ 5 | 20 40 57 75 84 103 122 142 162 177";
-constexpr std::uint64_t kGoldenPoseHash = 0x14caba3488084d9cull;
+    " 7/ X- X- X- 8/ 53 8/ 71 X- 9/ X | 20 50 78 98 113 121 138 146 166 186";
+constexpr std::uint64_t kGoldenPoseHash = 0xa43cdb47a79767daull;
 
 // FNV-1a over 64-bit words.
 class Hash {
