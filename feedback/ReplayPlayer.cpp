@@ -25,9 +25,10 @@ bool ReplayPlayer::play(const ThrowRecording& recording) {
     recording_ = &recording;
     for (size_t i = 0; i < standIns.size(); ++i) {
         standIns[i]->setActive(true);
-        auto* mine = standIns[i]->getComponent<MeshRenderer>();
-        if (mine != nullptr && i < sources.size() && sources[i] != nullptr) {
-            mine->setMaterials(sources[i]->materials());  // the ball's texture of this game
+        if (i < sources.size() && sources[i] != nullptr) {
+            for (MeshRenderer* mine : standIns[i]->getComponents<MeshRenderer>()) {
+                mine->setMaterials(sources[i]->materials());  // the ball's texture of this game
+            }
         }
     }
     hiddenWasEnabled_.clear();

@@ -26,7 +26,8 @@ class ReplayPlayer : public Component {
     static constexpr float kStepSeconds = 0.02f;      // the recording's step
 
     // Borrowed, from the scene: the stand-ins, in the order of the recording's bodies (the
-    // ball, then the pins), with the live renderers they copy their materials from.
+    // ball, then the pins), with the live renderers every renderer of theirs copies its
+    // materials from.
     std::vector<GameObject*> standIns;
     std::vector<MeshRenderer*> sources;
     // The live renderers hidden while a replay plays (ball, pins, pinsetter, sweeper).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Alignment.h"
@@ -24,9 +26,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/MirrorScript.h"
 #include "presentation/ScreenAnimation.h"
 #include "presentation/SwipeHint.h"
 #include "scene/GameScene.h"
+#include "scene/LaneScene.h"
+#include "scene/SceneMeshes.h"
 
 namespace tenpin::scene {
 
@@ -82,23 +87,47 @@ feedback::Banner& buildBanner(Scene& scene, GameObject& root) {
     return *banner;
 }
 
-// A stand-in for `live`: its mesh and materials, drawn only while a replay plays.
-GameObject& standIn(Scene& scene, const std::string& name, GameObject& parent, GameObject& live) {
+// A stand-in for `live`, drawn only while a replay plays: its mesh and materials as the replay
+// camera sees them, and `coarse` (the mesh itself when null) for the reflections and the
+// shadow (FeedbackValues::replayCopyLayer).
+GameObject& standIn(Scene& scene, const std::string& name, GameObject& parent, GameObject& live,
+                    std::shared_ptr<Mesh> coarse) {
+    using V = FeedbackValues;
     GameObject& obj = scene.createObject(name, &parent.transform());
-    auto* r = obj.addComponent<MeshRenderer>();
+    auto* seen = obj.addComponent<MeshRenderer>();
+    auto* copy = obj.addComponent<MeshRenderer>();
     if (const auto* source = live.getComponent<MeshRenderer>()) {
-        r->setMesh(source->mesh());
-        r->setMaterials(source->materials());
-        r->distantMesh = source->distantMesh;
-        r->distantFrom = source->distantFrom;
-        r->castShadows = source->castShadows;
-        r->receiveShadows = source->receiveShadows;
-        r->layer = source->layer;
+        seen->setMesh(source->mesh());
+        seen->setMaterials(source->materials());
+        seen->distantMesh = source->distantMesh;
+        seen->distantFrom = source->distantFrom;
+        seen->castShadows = false;
+        seen->receiveShadows = source->receiveShadows;
+        copy->setMesh(coarse ? std::move(coarse) : source->mesh());
+        copy->setMaterials(source->materials());
+        copy->castShadows = source->castShadows;
+        copy->receiveShadows = source->receiveShadows;
     }
+    seen->layer = V::replayViewLayer;
+    copy->layer = V::replayCopyLayer;
     obj.transform().setPosition(live.transform().position());
     obj.transform().setRotation(live.transform().rotation());
     obj.setActive(false);
     return obj;
+}
+
+// The lane's reflection and the probe leave out the stand-ins' full-detail renderers (they show
+// the coarse copies instead).
+void reflectCoarseStandIns(Scene& scene) {
+    constexpr std::uint32_t kSeen = 1u << FeedbackValues::replayViewLayer;
+    for (const auto& obj : scene.objects()) {
+        for (MirrorScript* mirror : obj->getComponents<MirrorScript>()) {
+            mirror->ReflectLayers &= ~kSeen;
+        }
+        for (ReflectionProbe* probe : obj->getComponents<ReflectionProbe>()) {
+            probe->cullingMask &= ~kSeen;
+        }
+    }
 }
 
 void hideWhileReplaying(GameObject* obj, feedback::ReplayPlayer& replay) {
@@ -128,7 +157,8 @@ Camera& buildReplayCamera(Scene& scene, const Camera& gameCamera) {
     cam->nearClipPlane = 0.05f;
     cam->farClipPlane = gameCamera.farClipPlane;
     cam->backgroundColor = gameCamera.backgroundColor;
-    cam->cullingMask = gameCamera.cullingMask;
+    cam->cullingMask =
+        (gameCamera.cullingMask | (1u << V::replayViewLayer)) & ~(1u << V::replayCopyLayer);
     cam->setEnabled(false);
     return *cam;
 }
@@ -138,11 +168,16 @@ feedback::ReplayPlayer& buildReplay(Scene& scene, GameSceneObjects& game, GameOb
     const LaneObjects& lane = game.lane;
     auto* replay = host.addComponent<feedback::ReplayPlayer>();
     GameObject& standIns = scene.createObject("ReplayStandIns");
-    replay->standIns.push_back(&standIn(scene, "ReplayBall", standIns, *lane.ball));
+    replay->standIns.push_back(
+        &standIn(scene, "ReplayBall", standIns, *lane.ball,
+                 sphereMesh("ReplayBallCoarse", LaneValues::ballRadius,
+                            FeedbackValues::replayBallRings, FeedbackValues::replayBallSegments)));
     replay->sources.push_back(lane.ball->getComponent<MeshRenderer>());
     director.recorded.push_back(&lane.ball->transform());
     for (GameObject* pin : lane.pins) {
-        replay->standIns.push_back(&standIn(scene, "Replay" + pin->name(), standIns, *pin));
+        const auto* live = pin->getComponent<MeshRenderer>();
+        replay->standIns.push_back(&standIn(scene, "Replay" + pin->name(), standIns, *pin,
+                                            live != nullptr ? live->distantMesh : nullptr));
         replay->sources.push_back(pin->getComponent<MeshRenderer>());
         director.recorded.push_back(&pin->transform());
     }
@@ -152,6 +187,7 @@ feedback::ReplayPlayer& buildReplay(Scene& scene, GameSceneObjects& game, GameOb
     }
     hideWhileReplaying(lane.ballReseter, *replay);
     hideWhileReplaying(lane.ballCleaner, *replay);
+    reflectCoarseStandIns(scene);
     replay->gameCamera = lane.camera->getComponent<Camera>();
     replay->replayCamera = &buildReplayCamera(scene, *replay->gameCamera);
 

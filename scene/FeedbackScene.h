@@ -26,6 +26,17 @@ struct FeedbackValues {
     static constexpr float replayLookY = 0.3f;
     static constexpr float replayLookZ = 11.55f;
     static constexpr float replayFieldOfView = 42.0f;
+    // Each stand-in is drawn twice: in full detail on `replayViewLayer`, which only the replay
+    // camera draws, and coarser on `replayCopyLayer`, which the lane's reflection and the
+    // reflection probe draw and the replay camera leaves out, and which alone casts the
+    // stand-in's shadow. The glossy lane smears what it reflects and the shadow map's texels are
+    // about a centimetre across: there the coarse pin shows as the full one does, for a fifth of
+    // the triangles, and the pins flying across the deck redraw their part of the shadow map on
+    // every frame of the replay.
+    static constexpr int replayViewLayer = 2;
+    static constexpr int replayCopyLayer = 3;
+    static constexpr int replayBallRings = 12;  // the coarse ball's (the game's has 24 by 48)
+    static constexpr int replayBallSegments = 24;
 };
 
 // Borrowed: the scene owns them.

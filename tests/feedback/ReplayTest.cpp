@@ -3,7 +3,9 @@
 // the matched game's totals.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,13 @@
 #include "feedback/PaceOptions.h"
 #include "feedback/ReplayPlayer.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "presentation/MirrorScript.h"
 #include "presentation/ScreenAnimation.h"
 #include "tests/feedback/LaneGame.h"
 #include "tests/support/TempPrefs.h"
@@ -105,6 +111,9 @@ TEST(ReplayTest, PlaysTheRecordedPosesFromTheOtherCameraAndLeavesTheGameAsItWas)
     const GameState before = GameState::of(g);
     Camera* gameCamera = g.pc->mainCam;
     ASSERT_EQ(Camera::main(), gameCamera);
+    // The game puts on this game's ball; every renderer of the ball's stand-in shows it.
+    auto ballOfThisGame = std::make_shared<Texture>("Textures/Ball/ball_3", 512, 256);
+    replay.sources[0]->material().setMainTexture(ballOfThisGame);
     ASSERT_TRUE(replay.play(rec));
     EXPECT_EQ(Camera::main(), replay.replayCamera);
     EXPECT_EQ(replay.firstStep(), rec.contactStep() - 25) << "half a second before the contact";
@@ -115,6 +124,9 @@ TEST(ReplayTest, PlaysTheRecordedPosesFromTheOtherCameraAndLeavesTheGameAsItWas)
     }
     for (MeshRenderer* r : replay.hidden) {
         EXPECT_FALSE(r->enabled());
+    }
+    for (MeshRenderer* r : replay.standIns[0]->getComponents<MeshRenderer>()) {
+        EXPECT_EQ(r->material().mainTexture(), ballOfThisGame);
     }
     int frames = 0;
     g.runUntil([&] { return !replay.playing() || (++frames, false); }, 60 * 60);
@@ -141,6 +153,71 @@ TEST(ReplayTest, PlaysTheRecordedPosesFromTheOtherCameraAndLeavesTheGameAsItWas)
     EXPECT_TRUE(g.runUntil([&] { return !g.director->inMachineCycle(); }));
     EXPECT_FALSE(g.director->fastForwarding());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// Whether a camera, mirror or probe of this mask draws the renderer.
+bool drawnBy(std::uint32_t mask, const MeshRenderer& r) {
+    return r.layer >= 0 && r.layer < 32 && ((mask >> r.layer) & 1u) != 0;
+}
+
+// The replay camera draws each stand-in in full detail; the lane's reflection, the probe and
+// the shadow map take a coarse copy of it instead, which the replay camera leaves out, so no
+// view draws a stand-in twice. The rest of the lane is drawn and reflected as before.
+TEST(ReplayTest, TheStandInsAreReflectedAndCastShadowsAsCoarseCopies) {
+    LaneGame g;
+    const feedback::ReplayPlayer& replay = *g.director->replay;
+    const MirrorScript* mirror = nullptr;
+    const ReflectionProbe* probe = nullptr;
+    const MeshRenderer* laneSurface = nullptr;
+    for (const auto& obj : g.pc->gameObject().scene().objects()) {
+        if (const auto* m = obj->getComponent<MirrorScript>()) {
+            mirror = m;
+            laneSurface = obj->getComponent<MeshRenderer>();
+        }
+        if (const auto* p = obj->getComponent<ReflectionProbe>()) {
+            probe = p;
+        }
+    }
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_NE(laneSurface, nullptr);
+    const std::uint32_t camera = replay.replayCamera->cullingMask;
+    const auto triangles = [](const MeshRenderer& r) { return r.mesh()->indices.size() / 3; };
+    ASSERT_EQ(replay.standIns.size(), 11u);
+    ASSERT_EQ(replay.sources.size(), replay.standIns.size());
+    for (size_t i = 0; i < replay.standIns.size(); ++i) {
+        SCOPED_TRACE(replay.standIns[i]->name());
+        const MeshRenderer& live = *replay.sources[i];
+        std::vector<const MeshRenderer*> seen, reflected, probed, casting;
+        for (const MeshRenderer* r : replay.standIns[i]->getComponents<MeshRenderer>()) {
+            if (drawnBy(camera, *r)) {
+                seen.push_back(r);
+            }
+            if (drawnBy(mirror->ReflectLayers, *r)) {
+                reflected.push_back(r);
+            }
+            if (drawnBy(probe->cullingMask, *r)) {
+                probed.push_back(r);
+            }
+            if (r->castShadows) {
+                casting.push_back(r);
+            }
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        ASSERT_EQ(reflected.size(), 1u);
+        ASSERT_EQ(casting.size(), 1u);
+        EXPECT_EQ(probed, reflected);
+        EXPECT_EQ(casting, reflected);
+        EXPECT_NE(seen[0], reflected[0]);
+        EXPECT_EQ(seen[0]->mesh(), live.mesh()) << "the camera sees it in full";
+        EXPECT_LE(triangles(*reflected[0]), triangles(live) / 3);
+        EXPECT_EQ(reflected[0]->materials().size(), live.materials().size());
+    }
+    // The lane and the game's own pins are drawn and reflected as before.
+    EXPECT_TRUE(drawnBy(camera, *laneSurface));
+    for (const std::uint32_t mask : {camera, mirror->ReflectLayers, probe->cullingMask}) {
+        EXPECT_TRUE(drawnBy(mask, *replay.sources[1]));
+    }
 }
 
 TEST(ReplayTest, TheCountShowsTheBannerTheScreensMarkAndTheReadout) {
