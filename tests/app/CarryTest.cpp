@@ -6,6 +6,8 @@
 
 #include "app/CarryTool.h"
 #include "platform/core/Log.h"
+#include "tests/support/ExpectedErrors.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::app {
 namespace {
@@ -14,6 +16,9 @@ class CarryTest : public ::testing::Test {
   protected:
     void SetUp() override { Log::setQuiet(true); }
     void TearDown() override { Log::setQuiet(false); }
+
+    // The tool plays headless, without an ads SDK or a store, as the simulator does.
+    test::SimulatorErrors simulatorErrors_;
 };
 
 struct CrossingCase {
@@ -84,27 +89,34 @@ TEST(CarryLeave, IsWrittenAsItsPins) {
 struct BadArgs {
     const char* name;
     std::vector<std::string> args;
+    const char* error;  // what the tool logs of it; nullptr: the command line's usage says it
 };
 
 class CarryCommandErrors : public CarryTest, public ::testing::WithParamInterface<BadArgs> {};
 
 TEST_P(CarryCommandErrors, AreRefusedBeforeAnyThrow) {
     std::ostringstream out;
+    const char* error = GetParam().error;
+    test::ExpectedErrors expected({error != nullptr ? error : "carry: "},
+                                  error != nullptr ? test::ExpectedErrors::Check::EachLogged
+                                                   : test::ExpectedErrors::Check::Only);
     EXPECT_EQ(runCarry(GetParam().args, out), 2);
     EXPECT_EQ(out.str().find("RESULT"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Args, CarryCommandErrors,
-                         ::testing::Values(BadArgs{"UnknownMode", {"--mode", "curve"}},
-                                           BadArgs{"UnknownSide", {"--side", "2-3"}},
-                                           BadArgs{"ReversedOffsets", {"--offsets", "6..-6"}},
-                                           BadArgs{"OffsetsWithoutDots", {"--offsets", "6"}},
-                                           BadArgs{"StartOffTheLane", {"--start", "-2"}},
-                                           BadArgs{"LevelOutOfRange",
-                                                   {"--mode", "rival", "--level", "4"}},
-                                           BadArgs{"NoThrows", {"--throws", "0"}},
-                                           BadArgs{"UnknownOption", {"--speed", "3"}}),
-                         [](const ::testing::TestParamInfo<BadArgs>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Args, CarryCommandErrors,
+    ::testing::Values(
+        BadArgs{"UnknownMode", {"--mode", "curve"}, "the mode is hook, straight or rival"},
+        BadArgs{"UnknownSide", {"--side", "2-3"}, "the side is 1-3 or 1-2"},
+        BadArgs{"ReversedOffsets", {"--offsets", "6..-6"}, "carry: "},
+        BadArgs{"OffsetsWithoutDots", {"--offsets", "6"}, "carry: "},
+        BadArgs{"StartOffTheLane", {"--start", "-2"}, "carry: "},
+        BadArgs{
+            "LevelOutOfRange", {"--mode", "rival", "--level", "4"}, "the rival's level is 0 to 3"},
+        BadArgs{"NoThrows", {"--throws", "0"}, "--throws wants at least 1"},
+        BadArgs{"UnknownOption", {"--speed", "3"}, nullptr}),
+    [](const ::testing::TestParamInfo<BadArgs>& c) { return c.param.name; });
 
 TEST_F(CarryTest, CommandPrintsOneLinePerOffsetAndItsResult) {
     std::ostringstream out;

@@ -24,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::app {
 namespace {
@@ -112,6 +113,7 @@ Golden playGoldenGame() {
 }
 
 TEST(GoldenGame, TheFixedSeedGamePlaysAsStored) {
+    test::SimulatorErrors expected;
     const Golden g = playGoldenGame();
     ASSERT_TRUE(g.result.completed) << g.result.stuckState;
     ASSERT_EQ(g.result.players.size(), 1u);
@@ -127,6 +129,7 @@ TEST(GoldenGame, TheFixedSeedGamePlaysAsStored) {
 // physics world, the generator) changes a replay, so the stored value is the one every game with
 // the seed plays, the first in a process or a later one.
 TEST(GoldenGame, TheSameSeedGivesTheSamePosesInOneProcess) {
+    test::SimulatorErrors expected;
     const Golden first = playGoldenGame();
     const Golden second = playGoldenGame();
     EXPECT_EQ(first.poseHash, second.poseHash);

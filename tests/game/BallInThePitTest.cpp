@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "scene/LaneScene.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin {
 namespace {
@@ -30,6 +31,7 @@ class BallInThePit : public ::testing::TestWithParam<PitCase> {
 
 TEST_P(BallInThePit, DropsOnceItsCentreIsPastTheDeck) {
     const PitCase& c = GetParam();
+    test::SimulatorErrors expected;  // a headless game: no ads SDK, no store
     app::GameHarness h;
     PlayControl& pc = h.control();
     pc.dropsPastDeckEnd = c.dropsPastDeckEnd;
