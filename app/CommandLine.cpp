@@ -58,17 +58,6 @@ long long CommandLine::intOption(const std::string& name, long long fallback) {
     return value;
 }
 
-std::vector<std::string> CommandLine::positional() {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < args_.size(); ++i) {
-        if (used_.count(i) == 0 && (args_[i].size() < 2 || args_[i].compare(0, 2, "--") != 0)) {
-            used_.insert(i);
-            out.push_back(args_[i]);
-        }
-    }
-    return out;
-}
-
 bool CommandLine::finish(const std::string& usage) {
     for (size_t i = 0; i < args_.size(); ++i) {
         if (used_.count(i) == 0) {

@@ -16,8 +16,6 @@ class CommandLine {
     std::string option(const std::string& name, const std::string& fallback);
     std::uint64_t unsignedOption(const std::string& name, std::uint64_t fallback);
     long long intOption(const std::string& name, long long fallback);
-    // The arguments that are not options, in order.
-    std::vector<std::string> positional();
 
     // True when every argument was understood; otherwise prints the errors and the usage.
     bool finish(const std::string& usage);

@@ -22,6 +22,7 @@
 
 #include "ads/googleAdManager.h"
 #include "app/CommandLine.h"
+#include "app/PlayTrace.h"
 #include "app/ThrowSimulator.h"
 #include "app/UserData.h"
 #include "app/WindowCommand.h"
@@ -48,7 +49,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
 #include "scene/SplashScene.h"
 #include "services/GameUtils.h"
@@ -191,22 +191,12 @@ struct Targets {
 Targets findTargets(Runtime& rt, const DesktopAds& ads) {
     Targets t;
     t.adUp = ads.fullScreenAdShowing();
-    for (Canvas* canvas : Canvas::roots(rt)) {
-        const CanvasPlacement placement = canvas->fitToScreen();
-        for (Button* b : canvas->gameObject().getComponentsInChildren<Button>()) {
-            auto* rect = b->gameObject().getComponent<RectTransform>();
-            if (rect == nullptr || !b->canClick()) {
-                continue;
-            }
-            const CanvasRect r = rect->worldRect();
-            const Vector2 centre =
-                placement.toScreen({r.x + 0.5f * r.width, r.y + 0.5f * r.height});
-            // Only the buttons a finger reaches: none under a dialog or an ad.
-            if (EventSystem::buttonAt(rt, centre) == b) {
-                t.buttons.push_back(centre);
-            }
+    forEachClickableButton(rt, [&](Canvas&, Button& b, Vector2 centre) {
+        // Only the buttons a finger reaches: none under a dialog or an ad.
+        if (EventSystem::buttonAt(rt, centre) == &b) {
+            t.buttons.push_back(centre);
         }
-    }
+    });
     PlayControl* pc = gameController();
     const Camera* cam = Camera::main();
     const UICore* menu = menuController();

@@ -94,9 +94,8 @@ void PlayTrace::screens() {
     }
 }
 
-std::map<std::string, std::pair<long, long>> clickableButtons(Runtime& runtime,
-                                                              int drawableHeight) {
-    std::map<std::string, std::pair<long, long>> now;
+void forEachClickableButton(Runtime& runtime,
+                            const std::function<void(Canvas&, Button&, Vector2)>& visit) {
     for (Canvas* canvas : Canvas::roots(runtime)) {
         const CanvasPlacement placement = canvas->fitToScreen();
         for (Button* b : canvas->gameObject().getComponentsInChildren<Button>()) {
@@ -105,13 +104,18 @@ std::map<std::string, std::pair<long, long>> clickableButtons(Runtime& runtime,
                 continue;
             }
             const CanvasRect r = rect->worldRect();
-            const Vector2 centre =
-                placement.toScreen({r.x + 0.5f * r.width, r.y + 0.5f * r.height});
-            now[canvas->gameObject().name() + "/" +
-                pathBelow(canvas->transform(), b->transform())] = {
-                std::lround(centre.x), std::lround(static_cast<float>(drawableHeight) - centre.y)};
+            visit(*canvas, *b, placement.toScreen({r.x + 0.5f * r.width, r.y + 0.5f * r.height}));
         }
     }
+}
+
+std::map<std::string, std::pair<long, long>> clickableButtons(Runtime& runtime,
+                                                              int drawableHeight) {
+    std::map<std::string, std::pair<long, long>> now;
+    forEachClickableButton(runtime, [&](Canvas& canvas, Button& b, Vector2 centre) {
+        now[canvas.gameObject().name() + "/" + pathBelow(canvas.transform(), b.transform())] = {
+            std::lround(centre.x), std::lround(static_cast<float>(drawableHeight) - centre.y)};
+    });
     return now;
 }
 

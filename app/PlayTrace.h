@@ -22,17 +22,28 @@
 //
 // Paths are the object names from the canvas root down (the root's own name first), joined
 // by '/'.
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace tenpin {
+class Button;
+class Canvas;
 class Runtime;
-}
+}  // namespace tenpin
 
 namespace tenpin::app {
+
+// Calls `visit` for each button that can be clicked now (on a rect, interactable, under an
+// active canvas root), with its canvas and its centre in drawable pixels (origin bottom-left, as
+// the pointer has them). It may be covered by a dialog or an ad; `EventSystem::buttonAt` tells.
+void forEachClickableButton(Runtime& runtime,
+                            const std::function<void(Canvas&, Button&, Vector2)>& visit);
 
 // The buttons that can be clicked now, by path, each at its centre in window pixels (origin
 // top-left): what the trace's `button` lines say.

@@ -27,22 +27,16 @@
 #include "game/GameStatics.h"
 #include "game/PlayControl.h"
 #include "platform/ads/DesktopAds.h"
-#include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/input/PointerGate.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/WindowLoop.h"
-#include "scene/GameScene.h"
-#include "scene/SplashScene.h"
-#include "ui/UICore.h"
 
 namespace tenpin::app {
 
@@ -458,19 +452,11 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
 
     Random::seed(seed);
     openUserPreferences();
-    if (auto device = SdlAudioDevice::open()) {
-        rt.ownService<AudioDevice>(std::move(device));
-    }
-    DesktopAds& ads = DesktopAds::install(rt);
-    const std::unique_ptr<PointerGate> pointer = adAwarePointer(window.pointer(), ads);
-    Input::attach(rt, *pointer);
-    scene::registerSplashScene(rt);
-    scene::registerGameScene(rt);
-    if (rt.loadScene(scene::kSplashSceneIndex) == nullptr) {
-        Input::detach();
-        Prefs::close();
+    std::optional<WindowGame> game = startWindowGame(rt, window);
+    if (!game) {
         return 1;
     }
+    DesktopAds& ads = *game->ads;
     Time::setTimeScale(speed);
     window.setBackHandler([&window] { window.requestQuit(); });
     SoakPlayer player(rt, window, games, extras, seed, out);
@@ -484,8 +470,7 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
     std::signal(SIGTERM, SIG_DFL);
     player.report();
     out << "probe answered " << probe.answered() << " requests\n";
-    Input::detach();
-    Prefs::close();
+    endWindowGame();
     if (status != 0) {
         return status;
     }

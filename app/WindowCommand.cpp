@@ -143,6 +143,31 @@ std::unique_ptr<PointerGate> adAwarePointer(PointerSource& device, DesktopAds& a
         [&ads](const PointerEvent& event) { ads.handlePointer(event); });
 }
 
+std::optional<WindowGame> startWindowGame(Runtime& rt, GameWindow& window) {
+    // Sound through the device when there is one (silent otherwise), the desktop's ads SDK.
+    if (auto device = SdlAudioDevice::open()) {
+        rt.ownService<AudioDevice>(std::move(device));
+    }
+    WindowGame game;
+    game.ads = &DesktopAds::install(rt);
+    game.pointer = adAwarePointer(window.pointer(), *game.ads);
+    Input::attach(rt, *game.pointer);
+    // The loading screen first; it loads the game scene in the background.
+    scene::registerSplashScene(rt);
+    scene::registerGameScene(rt);
+    if (rt.loadScene(scene::kSplashSceneIndex) == nullptr) {
+        Input::detach();
+        Prefs::close();
+        return std::nullopt;
+    }
+    return game;
+}
+
+void endWindowGame() {
+    Input::detach();
+    Prefs::close();
+}
+
 bool handleBackKey(DesktopAds& ads) {
     if (ads.handleBack()) {
         return true;
@@ -196,22 +221,12 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     // The first-run help: the first game on a fresh store shows the help card, once (the store
     // keeps that it has been shown).
     DataController::setHelpInfo();
-    // Sound through the device when there is one (silent otherwise), the desktop's ads SDK.
-    if (auto device = SdlAudioDevice::open()) {
-        rt.ownService<AudioDevice>(std::move(device));
-    }
-    DesktopAds& ads = DesktopAds::install(rt);
-    const std::unique_ptr<PointerGate> pointer = adAwarePointer(window.pointer(), ads);
-    Input::attach(rt, *pointer);
-    ScreenPicker picker(screen, &ads);
-    // The loading screen first; it loads the game scene in the background.
-    scene::registerSplashScene(rt);
-    scene::registerGameScene(rt);
-    if (rt.loadScene(scene::kSplashSceneIndex) == nullptr) {
-        Input::detach();
-        Prefs::close();
+    std::optional<WindowGame> game = startWindowGame(rt, window);
+    if (!game) {
         return 1;
     }
+    DesktopAds& ads = *game->ads;
+    ScreenPicker picker(screen, &ads);
     // Esc is the phone's back key.
     window.setBackHandler([&window, &ads] {
         if (!handleBackKey(ads)) {
@@ -256,8 +271,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (status == 0 && !options.screenshot.empty()) {
         out << ballPixelLine(options.screenshot, window.drawableHeight()) << "\n";
     }
-    Input::detach();
-    Prefs::close();
+    endWindowGame();
     return status;
 }
 

@@ -4,6 +4,7 @@
 // through the same window.
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class DesktopAds;
 class GameWindow;
 class PointerGate;
 class PointerSource;
+class Runtime;
 }  // namespace tenpin
 
 namespace tenpin::app {
@@ -44,6 +46,19 @@ std::unique_ptr<PointerGate> adAwarePointer(PointerSource& device, DesktopAds& a
 // dialog. False when nothing took it (only the main menu up, or no game scene yet): the app
 // closes.
 bool handleBackKey(DesktopAds& ads);
+
+// What a command that plays the game in the window sets up around it, after it has opened the
+// player's store: the sound device when there is one, the desktop ads SDK, the window's pointer
+// through the ads (adAwarePointer) attached to Input, the scenes registered and the loading
+// screen loaded (it loads the game scene). Nothing (the pointer detached, the store closed) when
+// the loading screen does not load. End with endWindowGame.
+struct WindowGame {
+    DesktopAds* ads = nullptr;             // owned by the runtime
+    std::unique_ptr<PointerGate> pointer;  // attached to Input until endWindowGame
+};
+std::optional<WindowGame> startWindowGame(Runtime& rt, GameWindow& window);
+// The pointer detached and the store closed.
+void endWindowGame();
 
 // The line a screenshot prints: where the ball is in the picture (image rows from the top).
 std::string ballPixelLine(const std::string& path, int drawableHeight);

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,15 +20,12 @@ namespace tenpin {
 
 namespace {
 
-float clamp01(float t) {
-    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-}
-
 // The lane surface's sides, the gutter test's reach and the end of the lane.
 constexpr float kSurfaceLeftX = -1.49f;
 constexpr float kSurfaceRightX = -0.35f;
 constexpr float kGutterTestZ = 11.762f;
 constexpr float kEndOfLaneZ = 12.44f;
+constexpr float kDeckEndZ = 12.25f;
 // Short of this a ball is still on the approach where it was placed and launched: a body asleep
 // there has not been bowled yet (held still after the capture), whatever it does next.
 constexpr float kApproachEndZ = PlayControl::kBallStart.z + 1.0f;
@@ -55,6 +53,11 @@ void PlayControl::ballBranch() {
                 bodyRig->setVelocity(Vector3(v.x - 0.1f, v.y, vz));
             }
         }
+    }
+
+    if (dropsPastDeckEnd && ballPos.z > kDeckEndZ && bodyRig != nullptr &&
+        !bodyRig->isKinematic() && bodyRig->constraints() != RigidbodyConstraints::None) {
+        bodyRig->setConstraints(RigidbodyConstraints::None);
     }
 
     if (ballPos.z >= 11.0f) {
@@ -87,7 +90,7 @@ void PlayControl::ballBranch() {
             CamSportSpeed = 2.0f;
             target = endCamSportPos;
         }
-        cam.setPosition(from + (target - from) * clamp01(CamSportSpeed * dt));
+        cam.setPosition(from + (target - from) * math::clamp01(CamSportSpeed * dt));
     }
 
     rollingSound();

@@ -6,6 +6,7 @@
 #include "game/PlayControl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -24,10 +25,6 @@ constexpr float kSwipeZone = 0.715f;
 // The sideways limits of the ball's placement on the approach.
 constexpr float kPlaceLeftX = -1.425f;
 constexpr float kPlaceRightX = -0.392f;
-
-float clamp01(float t) {
-    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-}
 
 // The reading ticks up to game time t: their count since the runtime started. The slack keeps
 // a frame that ends on a tick (every frame at 60 Hz) from missing it by a rounding.
@@ -102,7 +99,7 @@ void PlayControl::pointerHold() {
     moveToPos.z = curBallPos.z;
     moveToPos.x = std::min(std::max(moveToPos.x, kPlaceLeftX), kPlaceRightX);
     if (canMoveBall && std::abs(moveToPos.x - curBallPos.x) > 0.01f) {
-        const float t = clamp01(moveBallSpeed * 2.0f * dt);
+        const float t = math::clamp01(moveBallSpeed * 2.0f * dt);
         transform().setLocalPosition(curBallPos + (moveToPos - curBallPos) * t);
 
         rotateToAngle.x = transform().localEulerAngles().x;
@@ -112,14 +109,14 @@ void PlayControl::pointerHold() {
         } else {
             rotateToAngle.z -= 20.0f * d;
         }
-        transform().setLocalRotation(glm::slerp(transform().localRotation(),
-                                                math::euler(rotateToAngle), clamp01(dt * 24.0f)));
+        transform().setLocalRotation(glm::slerp(
+            transform().localRotation(), math::euler(rotateToAngle), math::clamp01(dt * 24.0f)));
 
         if (mainCam != nullptr) {
             camStandPos = Vector3(moveToPos.x, mainCamStartPos.y, mainCamStartPos.z);
             Transform& cam = mainCam->transform();
             const Vector3 from = cam.localPosition();
-            cam.setLocalPosition(from + (camStandPos - from) * clamp01(dt * 1.8f));
+            cam.setLocalPosition(from + (camStandPos - from) * math::clamp01(dt * 1.8f));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,11 +16,6 @@ namespace {
 
 // The deck ends here: pins beyond lie in the pit.
 constexpr float kDeckEndZ = 12.25f;
-// Parked pins' local height, under the deck and out of sight.
-
-float clamp01(float t) {
-    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-}
 
 }  // namespace
 
@@ -31,12 +27,12 @@ void CleanerAnimation::start() {
 
 void CleanerAnimation::moveToward(const Vector3& target, float dt) {
     const Vector3 from = transform().localPosition();
-    transform().setLocalPosition(from + (target - from) * clamp01(cleanSpeed * dt));
+    transform().setLocalPosition(from + (target - from) * math::clamp01(cleanSpeed * dt));
 }
 
 void CleanerAnimation::turnToward(const Quaternion& target, float dt) {
     transform().setLocalRotation(
-        glm::slerp(transform().localRotation(), target, clamp01(rotateSpeed * dt)));
+        glm::slerp(transform().localRotation(), target, math::clamp01(rotateSpeed * dt)));
 }
 
 void CleanerAnimation::fixedUpdate() {

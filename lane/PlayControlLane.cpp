@@ -6,6 +6,7 @@
 #include "lane/PinStanding.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -21,10 +22,6 @@ constexpr float kRackHeight = 0.6495f;
 // The pinsetter's travel, in its local height.
 constexpr float kReseterTop = -0.35f;
 constexpr float kReseterBottom = -0.9f;
-
-float clamp01(float t) {
-    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-}
 
 void makeKinematic(GameObject* pin, bool kinematic) {
     if (auto* body = pin->getComponent<Rigidbody>()) {
@@ -248,7 +245,7 @@ void PlayControl::triggerResetBall() {
     }
     resetCamTimer += resetCamSpeed * Time::deltaTime();
     const Vector3 from = cam.localPosition();
-    Vector3 to = from + (mainCamStartPos - from) * clamp01(resetCamTimer);
+    Vector3 to = from + (mainCamStartPos - from) * math::clamp01(resetCamTimer);
     if (glm::distance(to, mainCamStartPos) < 0.008f) {
         to = mainCamStartPos;
     }

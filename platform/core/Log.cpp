@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/Assert.h"
+
 namespace tenpin {
 namespace {
 
@@ -47,6 +49,9 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() {
     std::lock_guard lock(logMutex());
+    TENPIN_ASSERT(gCapture == this,
+                  "LogCapture: a capture ended while one made after it still lives; end captures "
+                  "in the reverse order they began (scope them, do not hand them around)");
     gCapture = outer_;
 }
 

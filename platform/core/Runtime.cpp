@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -498,6 +499,9 @@ void Runtime::frame(float dt) {
         Log::error("Runtime::frame: refused a frame time that is negative or not finite");
         dt = 0.0f;
     }
+    TENPIN_ASSERT(!inFrame_,
+                  "Runtime::frame: a frame began inside a frame (a component, hook or posted "
+                  "action ran frame or runFrames); only the loop's owner runs frames");
     gCurrent = this;
     inFrame_ = true;
     ++frameNumber_;

@@ -89,7 +89,6 @@ class Runtime {
     int stepsInLastFrame() const { return stepsInLastFrame_; }
     long long stepCount() const { return stepCount_; }
     long long frameNumber() const { return frameNumber_; }
-    bool inPhysicsStep() const { return inStep_; }
 
     // The physics the loop steps (borrowed; usually also an owned service).
     void setPhysics(PhysicsStepper* physics) { physics_ = physics; }

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -231,6 +232,9 @@ std::uint64_t Transform::chainVersion() const {
 }
 
 void Transform::detachChild(Transform* c) {
+    TENPIN_ASSERT(std::count(children_.begin(), children_.end(), c) == 1,
+                  "Transform: a child left a parent that does not list it once; change a "
+                  "transform's parent only through setParent");
     children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
 }
 

@@ -36,7 +36,6 @@ class Transform {
     void setLocalRotation(const Quaternion& local);
     Vector3 localEulerAngles() const;  // degrees, [0, 360)
     void setLocalEulerAngles(const Vector3& degrees);
-    const Vector3& localScale() const { return localScale_; }
     void setLocalScale(const Vector3& scale);
 
     // Moves by `delta`, given in the object's own axes (Space::Self) or in world axes.

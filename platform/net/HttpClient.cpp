@@ -7,14 +7,11 @@
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
 #include "platform/net/HttpRequest.h"
 
 namespace tenpin {
 
 namespace {
-
-constexpr double kDefaultTimeout = 15.0;
 
 CURLM* multiOf(void* m) {
     return static_cast<CURLM*>(m);
@@ -49,29 +46,14 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    while (!transfers_.empty()) {
-        remove(transfers_.size() - 1);
-    }
+    dropAllTransfers();
     if (multi_ != nullptr) {
         curl_multi_cleanup(multiOf(multi_));
     }
 }
 
-HttpClient& HttpClient::of(Runtime& runtime) {
-    if (HttpClient* client = runtime.service<HttpClient>()) {
-        return *client;
-    }
-    HttpClient* client = runtime.ownService<HttpClient>(std::make_unique<HttpClient>());
-    runtime.addFrameStartHook([client] { client->poll(); });
-    return *client;
-}
-
 std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, double timeoutSeconds) {
-    if (!std::isfinite(timeoutSeconds) || timeoutSeconds <= 0.0) {
-        Log::error("an HTTP time-out of " + std::to_string(timeoutSeconds) +
-                   " s was refused; using " + std::to_string(kDefaultTimeout) + " s");
-        timeoutSeconds = kDefaultTimeout;
-    }
+    timeoutSeconds = usableTimeout(timeoutSeconds);
     auto fail = [&](std::string why) { return failed(url, timeoutSeconds, std::move(why)); };
     if (multi_ == nullptr) {
         return fail("the HTTP client is not available");
@@ -109,14 +91,6 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, double time
     auto request = std::make_shared<HttpRequest>(url, timeoutSeconds);
     transfer->request = request;
     transfers_.push_back(std::move(transfer));
-    return request;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::failed(std::string url, double timeoutSeconds,
-                                                std::string why) {
-    auto request = std::make_shared<HttpRequest>(std::move(url), timeoutSeconds);
-    request->done_ = true;
-    request->error_ = std::move(why);
     return request;
 }
 

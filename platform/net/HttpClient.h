@@ -55,6 +55,11 @@ class HttpClient {
 
   private:
     struct Transfer;
+    static constexpr double kDefaultTimeout = 15.0;  // seconds, for a time-out refused
+
+    // `timeoutSeconds`, or (logged) kDefaultTimeout for one that is not finite or not above 0.
+    static double usableTimeout(double timeoutSeconds);
+    void dropAllTransfers();
 
     void finish(Transfer& transfer, int result);
     void remove(size_t index);

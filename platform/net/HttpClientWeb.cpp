@@ -10,16 +10,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 
 namespace tenpin {
 
 namespace {
-
-constexpr double kDefaultTimeout = 15.0;
 
 bool isHttpAddress(const std::string& url) {
     // Absolute http(s) addresses, or a path on the page's own origin.
@@ -43,26 +39,11 @@ struct HttpClient::Transfer {
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-    while (!transfers_.empty()) {
-        remove(transfers_.size() - 1);
-    }
-}
-
-HttpClient& HttpClient::of(Runtime& runtime) {
-    if (HttpClient* client = runtime.service<HttpClient>()) {
-        return *client;
-    }
-    HttpClient* client = runtime.ownService<HttpClient>(std::make_unique<HttpClient>());
-    runtime.addFrameStartHook([client] { client->poll(); });
-    return *client;
+    dropAllTransfers();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, double timeoutSeconds) {
-    if (!std::isfinite(timeoutSeconds) || timeoutSeconds <= 0.0) {
-        Log::error("an HTTP time-out of " + std::to_string(timeoutSeconds) +
-                   " s was refused; using " + std::to_string(kDefaultTimeout) + " s");
-        timeoutSeconds = kDefaultTimeout;
-    }
+    timeoutSeconds = usableTimeout(timeoutSeconds);
     if (!isHttpAddress(url)) {
         return failed(url, timeoutSeconds, "the address could not be used: " + url);
     }
@@ -100,14 +81,6 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url, double time
     auto request = std::make_shared<HttpRequest>(url, timeoutSeconds);
     transfer->request = request;
     transfers_.push_back(std::move(transfer));
-    return request;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::failed(std::string url, double timeoutSeconds,
-                                                std::string why) {
-    auto request = std::make_shared<HttpRequest>(std::move(url), timeoutSeconds);
-    request->done_ = true;
-    request->error_ = std::move(why);
     return request;
 }
 

@@ -20,8 +20,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace tenpin {
 
 class Collider;
@@ -69,10 +67,7 @@ class PhysicsWorld : public PhysicsStepper {
     // than at the next step.
     void syncNow();
 
-    // The begins found by the last step, in the order they were found.
-    const std::vector<ContactBegin>& lastBegins() const { return begins_; }
     int bodyCount() const;
-    btDiscreteDynamicsWorld& bulletWorld();
 
   private:
     friend class Collider;

@@ -26,7 +26,6 @@ class Button : public Component {
     HandlerId addClickHandler(ClickHandler handler);
     // Removes one handler; false (nothing changes) for a handle not added here or removed.
     bool removeClickHandler(HandlerId id);
-    void removeAllClickHandlers() { handlers_.clear(); }
     std::size_t clickHandlerCount() const { return handlers_.size(); }
 
     // True by default.

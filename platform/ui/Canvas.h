@@ -49,7 +49,6 @@ class Canvas : public Component {
     int sortOrder() const { return sortOrder_; }
     void setSortOrder(int order) { sortOrder_ = order; }
 
-    CanvasScaleMode scaleMode() const { return scaleMode_; }
     void setScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
     // 0 (width) to 1 (height), for MatchWidthOrHeight; clamped, a non-finite value refused.
     float matchWidthOrHeight() const { return match_; }

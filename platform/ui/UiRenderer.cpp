@@ -172,6 +172,7 @@ struct UiRenderer::Impl {
     bool makeProgram();
     void makeBuffers();
     void uploadAtlas();
+    void drawBatches(const UiDrawList& list, int drawableWidth, int drawableHeight);
     void release();
 };
 
@@ -276,6 +277,38 @@ void UiRenderer::Impl::release() {
     ready = false;
 }
 
+// Draws the list's batches from the bound vertex buffer, each with its shade's program.
+void UiRenderer::Impl::drawBatches(const UiDrawList& list, int drawableWidth, int drawableHeight) {
+    bool viewportSet[kProgramCount] = {};
+    int current = -1;
+    bool blending = true;
+    for (const UiBatch& batch : list.batches()) {
+        const int program = programOf(batch.shade);
+        if (program != current) {
+            const Program& p = programs[program];
+            glUseProgram(p.id);
+            if (!viewportSet[program]) {
+                glUniform2f(p.viewportUniform, static_cast<float>(drawableWidth),
+                            static_cast<float>(drawableHeight));
+                viewportSet[program] = true;
+            }
+            current = program;
+        }
+        // Opaque quads replace what is under them, as blending them would.
+        const bool blend = batch.shade != UiShade::Opaque;
+        if (blend != blending) {
+            if (blend) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            blending = blend;
+        }
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        ++drawCalls;
+    }
+}
+
 UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
 
 UiRenderer::~UiRenderer() {
@@ -370,34 +403,7 @@ void UiRenderer::draw(int drawableWidth, int drawableHeight) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
-    bool viewportSet[kProgramCount] = {};
-    int current = -1;
-    bool blending = true;
-    for (const UiBatch& batch : list.batches()) {
-        const int program = programOf(batch.shade);
-        if (program != current) {
-            const Impl::Program& p = impl_->programs[program];
-            glUseProgram(p.id);
-            if (!viewportSet[program]) {
-                glUniform2f(p.viewportUniform, static_cast<float>(drawableWidth),
-                            static_cast<float>(drawableHeight));
-                viewportSet[program] = true;
-            }
-            current = program;
-        }
-        // Opaque quads replace what is under them, as blending them would.
-        const bool blend = batch.shade != UiShade::Opaque;
-        if (blend != blending) {
-            if (blend) {
-                glEnable(GL_BLEND);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            blending = blend;
-        }
-        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-        ++impl_->drawCalls;
-    }
+    impl_->drawBatches(list, drawableWidth, drawableHeight);
     saved.restore();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/services/Settings.h"
 #include "tests/ads/AdManagerFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin::test {
 namespace {
@@ -230,7 +231,11 @@ TEST_P(GoogleAdManagerReward, AWatchedVideoPaysTheWholeCoinsOfItsAmountAndStores
 
 INSTANTIATE_TEST_SUITE_P(GoogleAdManager, GoogleAdManagerReward,
                          ::testing::Values(RewardCase{10.9, 10}, RewardCase{0.0, 0},
-                                           RewardCase{25.0, 25}, RewardCase{3e9, INT_MAX}));
+                                           RewardCase{25.0, 25}, RewardCase{3e9, INT_MAX}),
+                         [](const ::testing::TestParamInfo<RewardCase>& c) {
+                             return "Amount" + nameOf(c.param.amount) + "Pays" +
+                                    std::to_string(c.param.added);
+                         });
 
 TEST_F(GoogleAdManager, ARewardPaidDuringAGameLeavesTheLabelForTheMenu) {
     UICore::isShowingUI = false;

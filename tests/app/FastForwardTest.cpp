@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "tests/support/SimulatorErrors.h"
 #include "ui/UICore.h"
 
 namespace tenpin::test {
@@ -78,7 +79,10 @@ double medianSeconds(std::vector<double> waits) {
     return waits.empty() ? 0.0 : waits[waits.size() / 2];
 }
 
-class FastForwardTest : public ::testing::TestWithParam<bool> {};
+class FastForwardTest : public ::testing::TestWithParam<bool> {
+  protected:
+    SimulatorErrors expected;
+};
 
 // Hooked and straight swipes drawn at random; in a matched game the rival's throws too, which
 // start on the step the camera is home.

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::test {
 namespace {
@@ -43,7 +44,10 @@ struct RepeatCase {
     std::uint64_t seed;
 };
 
-class RepeatGame : public ::testing::TestWithParam<RepeatCase> {};
+class RepeatGame : public ::testing::TestWithParam<RepeatCase> {
+  protected:
+    SimulatorErrors expected;
+};
 
 TEST_P(RepeatGame, TheSameSeedPlaysTheSameSheetAndEndsInTheSamePoses) {
     const RepeatCase& c = GetParam();

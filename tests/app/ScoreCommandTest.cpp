@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ScoreCommand.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::app {
 namespace {
@@ -18,7 +19,10 @@ struct ScoreCase {
     std::string errorContains;  // of standard error
 };
 
-class ScoreCommand : public ::testing::TestWithParam<ScoreCase> {};
+class ScoreCommand : public ::testing::TestWithParam<ScoreCase> {
+  protected:
+    test::SimulatorErrors expected;
+};
 
 std::string lastLine(const std::string& text) {
     const size_t end = text.find_last_not_of('\n');
@@ -63,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 TEST(ScoreCommandSheet, AnUnfinishedGameSaysSo) {
+    test::SimulatorErrors expected;
     std::ostringstream out, err;
     ASSERT_EQ(runScore({"9", "0", "10"}, out, err), 0);
     EXPECT_NE(out.str().find("frame 1: 9 0  9"), std::string::npos) << out.str();

@@ -11,6 +11,8 @@
 #include "game/PlayControl.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::app {
 namespace {
@@ -22,6 +24,7 @@ class ThrowTest : public ::testing::Test {
   protected:
     void SetUp() override { Log::setQuiet(true); }
     void TearDown() override { Log::setQuiet(false); }
+    test::SimulatorErrors expected;
 };
 
 TEST_F(ThrowTest, StraightSwipeRollsAtBowlingSpeedAndKnocksDownPins) {
@@ -65,7 +68,10 @@ TEST_P(HookTest, HookedSwipeCurvesToItsSide) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, HookTest,
                          ::testing::Values(HookCase{SwipeKind::HookLeft, -1.0f},
-                                           HookCase{SwipeKind::HookRight, 1.0f}));
+                                           HookCase{SwipeKind::HookRight, 1.0f}),
+                         [](const ::testing::TestParamInfo<HookCase>& c) {
+                             return test::nameOf(std::string_view(swipeKindName(c.param.kind)));
+                         });
 
 TEST_F(ThrowTest, SwipeOutsideTheAngleLimitsIsRejected) {
     // A swipe straight up the screen is at 90 degrees: taken within the scene's limits, refused
@@ -116,7 +122,10 @@ TEST_F(ThrowTest, LaunchFailingTheForwardTestLeavesTheGamePlayable) {
 namespace tenpin::app {
 namespace {
 
-class LaneCycleTest : public ::testing::TestWithParam<SwipeKind> {};
+class LaneCycleTest : public ::testing::TestWithParam<SwipeKind> {
+  protected:
+    test::SimulatorErrors expected;
+};
 
 TEST_P(LaneCycleTest, AfterTheThrowThePinsetterAndSweeperWorkAndTheBallComesBack) {
     Log::setQuiet(true);
@@ -125,8 +134,11 @@ TEST_P(LaneCycleTest, AfterTheThrowThePinsetterAndSweeperWorkAndTheBallComesBack
     ASSERT_TRUE(r.ended);
     EXPECT_TRUE(r.ballBack);
     // The pins the throw left standing are set down again (after a strike a fresh rack of ten),
-    // and the fallen ones are off the deck: swept into the pit or parked under it.
-    EXPECT_EQ(r.pinsStandingAfter, r.pinsDown == 10 ? 10 : 10 - r.pinsDown);
+    // and the fallen ones are off the deck: swept into the pit or parked under it. Standing is
+    // what the game's own check found when the throw ended: a pin leaning on a fallen one can
+    // tip past the standing test's limit in the frames after, and is still set down again.
+    ASSERT_TRUE(r.scored.has_value());
+    EXPECT_EQ(r.pinsStandingAfter, *r.scored == 10 ? 10 : 10 - *r.scored);
     EXPECT_EQ(r.debrisAfter, 0);
     // Two pauses and two trips of the pinsetter per half, the sweep, the camera's return.
     EXPECT_GT(r.secondsToBack, 8.0f);
@@ -135,7 +147,10 @@ TEST_P(LaneCycleTest, AfterTheThrowThePinsetterAndSweeperWorkAndTheBallComesBack
 
 INSTANTIATE_TEST_SUITE_P(Swipes, LaneCycleTest,
                          ::testing::Values(SwipeKind::Straight, SwipeKind::HookLeft,
-                                           SwipeKind::HookRight, SwipeKind::Slow));
+                                           SwipeKind::HookRight, SwipeKind::Slow),
+                         [](const ::testing::TestParamInfo<SwipeKind>& c) {
+                             return test::nameOf(std::string_view(swipeKindName(c.param)));
+                         });
 
 }  // namespace
 }  // namespace tenpin::app
@@ -144,6 +159,7 @@ namespace tenpin::app {
 namespace {
 
 TEST(WholeGame, SingleGameHeadlessEndsWithTenTotals) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     const GameResult r = simulateGame(SwipeKind::Straight);
     Log::setQuiet(false);
@@ -160,6 +176,7 @@ TEST(WholeGame, SingleGameHeadlessEndsWithTenTotals) {
 }
 
 TEST(WholeGame, TheSameSeedPlaysTheSameGame) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     Random::seed(4);
     const GameResult first = simulateGame(SwipeKind::Random);
@@ -179,6 +196,7 @@ namespace tenpin::app {
 namespace {
 
 TEST(WholeGame, AMatchedGameHeadlessEndsWithBothTotalsInTheResult) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     Random::seed(8);
     GameOptions options;
@@ -196,6 +214,7 @@ TEST(WholeGame, AMatchedGameHeadlessEndsWithBothTotalsInTheResult) {
 }
 
 TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
+    test::SimulatorErrors expected;
     Log::setQuiet(true);
     Random::seed(9);
     GameOptions options;
@@ -209,6 +228,7 @@ TEST(WholeGame, TheRivalAloneBowlsAWholeGameAtAForcedLevel) {
 }
 
 TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
+    test::SimulatorErrors expected;
     // Single games first, then matched ones, each run on its own lane; within a run the next
     // game starts on the lane the give-up left.
     Log::setQuiet(true);
@@ -234,6 +254,7 @@ TEST(WholeGame, GamesGivenUpAtRandomMomentsOnOneLaneNeverLeaveItStuck) {
 }
 
 TEST(WholeGame, AGameTheWindowCutsShortIsReportedStoppedNotStuck) {
+    test::SimulatorErrors expected;
     // The window's screenshot ends the simulation from its frame observer.
     Log::setQuiet(true);
     int frames = 0;
@@ -257,6 +278,7 @@ constexpr float kLaneCentreX = -0.92f;
 
 class ThrowReading : public ::testing::Test {
   protected:
+    test::SimulatorErrors expected;
     void SetUp() override { Log::setQuiet(true); }
     void TearDown() override {
         setFrameRate(60);

@@ -14,6 +14,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Settings.h"
+#include "tests/support/ExpectedErrors.h"
 
 namespace tenpin {
 namespace {
@@ -91,7 +92,10 @@ TEST_F(UserDataTest, ThePreferencesOpenInTheDataFolderOrNotAtAll) {
     EnvOverride xdg("XDG_DATA_HOME", std::nullopt);
     EnvOverride home("HOME", std::nullopt);
     ASSERT_TRUE(Settings::set(Settings::kDataFolder, ""));
-    app::openUserPreferences();
+    {
+        test::ExpectedErrors noFolder{"no data folder (set HOME, XDG_DATA_HOME or --set"};
+        app::openUserPreferences();
+    }
     EXPECT_EQ(Prefs::active(), nullptr) << "no folder: the game runs without a store";
     std::filesystem::remove_all(folder);
 }
@@ -157,20 +161,25 @@ TEST_F(UserDataTest, SettingOverridesAreTakenOutOfTheArgumentsOrRefused) {
         std::vector<std::string> args;
         bool ok;
         std::vector<std::string> rest;
+        const char* error = nullptr;  // what a refusal says
     };
     const Case cases[] = {
         {{"--frames", "3", "--set", "probe.url=http://127.0.0.1:1/", "--set", "dataFolder="},
          true,
          {"--frames", "3"}},
         {{"--set", "probe.url=a=b"}, true, {}},
-        {{"--set"}, false, {}},
-        {{"--set", "no-such.setting=1"}, false, {}},
-        {{"--set", "=1"}, false, {}},
-        {{"--set", "probe.url"}, false, {}},
+        {{"--set"}, false, {}, "--set needs NAME=VALUE"},
+        {{"--set", "no-such.setting=1"}, false, {}, "Settings: no setting named"},
+        {{"--set", "=1"}, false, {}, "Settings: expected name=value"},
+        {{"--set", "probe.url"}, false, {}, "Settings: expected name=value"},
     };
     for (const Case& c : cases) {
         Settings::reset();
         std::vector<std::string> args = c.args;
+        std::optional<test::ExpectedErrors> refusal;
+        if (c.error != nullptr) {
+            refusal.emplace(std::initializer_list<std::string>{c.error});
+        }
         EXPECT_EQ(app::takeSettingOverrides(args), c.ok) << testing::PrintToString(c.args);
         if (c.ok) {
             EXPECT_EQ(args, c.rest);

@@ -17,6 +17,7 @@
 #include "platform/input/ScriptedPointer.h"
 #include "platform/render/Camera.h"
 #include "scene/GameScene.h"
+#include "tests/support/IdleAds.h"
 #include "ui/UICore.h"
 
 namespace tenpin::test {
@@ -24,7 +25,8 @@ namespace tenpin::test {
 class LaneGame {
   public:
     explicit LaneGame(std::vector<std::string> players = {"You"})
-        : rt(harness.runtime()),
+        : harness(ads.options()),
+          rt(harness.runtime()),
           pointer(harness.pointer),
           game(harness.game),
           pc(game.control),
@@ -73,6 +75,7 @@ class LaneGame {
                runUntil([this] { return pc->isFinishedCheckBallColumn; });
     }
 
+    IdleAds ads;  // outlives the harness
     app::GameHarness harness;
     Runtime& rt;
     ScriptedPointer& pointer;

@@ -9,6 +9,7 @@
 #include "feedback/ShotReadout.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "tests/support/SimulatorErrors.h"
 
 namespace tenpin::test {
 namespace {
@@ -75,6 +76,7 @@ TEST(ShotReadoutTest, TheLineGivesEveryFigureAndDashesShortOfThePins) {
 // The figures under the sheet are those of the throw the simulator watched frame by frame: the
 // speed once the launch has acted, and the speed, place and angle at the head pin's row.
 TEST(ShotReadoutTest, FiguresMatchTheSimulatorsMeasureOfTheSameThrow) {
+    SimulatorErrors expected;
     Random::seed(11);
     for (app::SwipeKind kind :
          {app::SwipeKind::Straight, app::SwipeKind::HookLeft, app::SwipeKind::HookRight}) {

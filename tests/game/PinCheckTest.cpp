@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "scene/GameScene.h"
 #include "tests/game/PlayControlFixture.h"
+#include "tests/support/IdleAds.h"
 
 namespace tenpin {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 class PinCheckTest : public ::testing::Test {
   protected:
     PinCheckTest()
-        : harness(startStep()),
+        : harness(ads.options(startStep())),
           rt(harness.runtime()),
           world(harness.physics()),
           scene(harness.scene()),
@@ -46,6 +47,7 @@ class PinCheckTest : public ::testing::Test {
         return light != nullptr && light->gameObject().activeSelf();
     }
 
+    test::IdleAds ads;  // outlives the harness
     app::GameHarness harness;
     Runtime& rt;
     PhysicsWorld& world;

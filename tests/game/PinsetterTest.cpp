@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "scene/GameScene.h"
 #include "tests/game/PlayControlFixture.h"
+#include "tests/support/IdleAds.h"
+#include "tests/support/TempPrefs.h"
 
 namespace tenpin {
 namespace {
@@ -27,7 +29,10 @@ struct Phase {
 class Pinsetter : public ::testing::Test {
   protected:
     Pinsetter()
-        : harness(quietStart()), rt(harness.runtime()), game(harness.game), pc(harness.control()) {
+        : harness(ads.options(quietStart())),
+          rt(harness.runtime()),
+          game(harness.game),
+          pc(harness.control()) {
         harness.startGame({"You"});
         pc.isResetingBall = false;
     }
@@ -40,6 +45,8 @@ class Pinsetter : public ::testing::Test {
         return o;
     }
 
+    test::TempPrefs prefs{"tenpin-pinsetter"};  // outlives the harness
+    test::IdleAds ads;
     app::GameHarness harness;
     Runtime& rt;
     scene::GameSceneObjects& game;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/game/PlayControlFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin::test {
 namespace {
@@ -110,7 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{55, 125, -90, true},
                       // no limits set by the scene: every aim above the horizontal is rejected
                       AngleCase{0, 0, 90, true}, AngleCase{0, 0, 10, true},
-                      AngleCase{0, 0, 170, true}));
+                      AngleCase{0, 0, 170, true}),
+    [](const ::testing::TestParamInfo<AngleCase>& c) {
+        const AngleCase& a = c.param;
+        const std::string limits = a.minDeg == a.maxDeg
+                                       ? "NoLimits"
+                                       : "Limits" + nameOf(a.minDeg) + "To" + nameOf(a.maxDeg);
+        return limits + "Aim" + nameOf(a.aimDeg) + (a.rejected ? "Rejected" : "Taken");
+    });
 
 TEST_F(PlayControlTest, StraightUpAimIsSideZeroOnlyAtTheBallsExactScreenX) {
     startGame();

@@ -1,8 +1,9 @@
 #pragma once
 // A small headless lane for the game controller's tests: a floor box under the approach and the
 // lane, the game camera looking down the lane, the ball "BowlingBall" with its controller, ten
-// box pins tagged "main column", and a user-interface root with the menu controller. Real
-// Bullet physics, the silent audio device and a scripted pointer.
+// box pins tagged "main column", and a user-interface root with the menu controller and the parts
+// of the interface it reaches during a game (the coins label, the title, the score panel). Real
+// Bullet physics, the silent audio device, a scripted pointer and a fresh preference store.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +28,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Text.h"
 #include "services/Sound.h"
+#include "tests/support/TempPrefs.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -154,6 +157,7 @@ class PlayControlTest : public ::testing::Test {
         return sound->clip() != nullptr ? sound->clip()->name() : std::string("<none>");
     }
 
+    TempPrefs prefs{"tenpin-playcontrol"};  // outlives the runtime, which may save on the way out
     Runtime rt;
     PhysicsWorld& world;
     Scene& scene;
@@ -229,7 +233,14 @@ class PlayControlTest : public ::testing::Test {
 
     void buildCanvas() {
         canvas = &scene.createObject("UICanvas");
-        canvas->addComponent<UICore>();
+        UICore* menu = canvas->addComponent<UICore>();
+        // What the menu controller writes and shows on its way into and out of a game.
+        GameObject& mainMenu = scene.createObject("MainMenu", &canvas->transform());
+        GameObject& bottomMenu = scene.createObject("BottomMenu", &mainMenu.transform());
+        GameObject& coins = scene.createObject("Coins", &bottomMenu.transform());
+        scene.createObject("Text", &coins.transform()).addComponent<Text>();
+        scene.createObject("Title", &canvas->transform());
+        menu->scorePanel = &scene.createObject("ScorePanel", &canvas->transform());
         helpInfo = &scene.createObject("HelpInfo", &canvas->transform());
         helpInfo->setActive(false);
         scene.createObject("WaitingReadyInfo", &canvas->transform());

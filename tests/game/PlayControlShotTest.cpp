@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/game/PlayControlFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin::test {
 namespace {
@@ -44,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AngularCase{0.1f, 0.0f, 2.67f, 5.67f, 48.3f, 0.0875f, 0.02f, 30.0f},
                       AngularCase{0.25f, 0.15f, 1.67f, 4.67f, 35.8f, 0.065f, 0.0179f, 26.9f},
                       AngularCase{0.4f, 0.3f, 0.667f, 3.67f, 23.3f, 0.0425f, 0.0117f, 17.5f},
-                      AngularCase{0.5f, 0.4f, 0.0f, 3.0f, 15.0f, 0.0275f, 0.01f, 15.0f}));
+                      AngularCase{0.5f, 0.4f, 0.0f, 3.0f, 15.0f, 0.0275f, 0.01f, 15.0f}),
+    [](const ::testing::TestParamInfo<AngularCase>& c) {
+        return "TorgueTimer" + nameOf(c.param.torgue);
+    });
 
 // ---- the launch through the probe --------------------------------------------------------------
 
@@ -95,7 +99,10 @@ TEST_P(LaunchForce, PushesWithMaxOrMidpointForceAlongTheAim) {
 INSTANTIATE_TEST_SUITE_P(SwipeTimes, LaunchForce,
                          ::testing::Values(ForceCase{0.05f, 2350.0f}, ForceCase{0.2f, 2350.0f},
                                            ForceCase{0.3f, 2350.0f}, ForceCase{0.31f, 2175.0f},
-                                           ForceCase{1.0f, 2175.0f}));
+                                           ForceCase{1.0f, 2175.0f}),
+                         [](const ::testing::TestParamInfo<ForceCase>& c) {
+                             return "Swipe" + nameOf(c.param.swipeTime) + "s";
+                         });
 
 TEST_F(LaunchTest, StraightReleaseRollsTheBallForward) {
     aim(Vector3(0.0f, 0.0f, 1.0f));
@@ -133,7 +140,11 @@ TEST_P(LaunchSound, PlaysAStartClipOnlyWithTheSoundSwitchOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, LaunchSound, ::testing::Values(1, 0, 2));
+INSTANTIATE_TEST_SUITE_P(Switch, LaunchSound, ::testing::Values(1, 0, 2),
+                         [](const ::testing::TestParamInfo<int>& c) {
+                             return c.param == 1 ? std::string("On")
+                                                 : "Stored" + std::to_string(c.param) + "IsOff";
+                         });
 
 struct HookEdgeCase {
     float diffSlack;  // how the threshold compares with the measured difference
@@ -156,7 +167,11 @@ TEST_P(HookThreshold, ExactlyTheThresholdIsStraight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edge, HookThreshold,
-                         ::testing::Values(HookEdgeCase{0.0f, false}, HookEdgeCase{-1.0f, true}));
+                         ::testing::Values(HookEdgeCase{0.0f, false}, HookEdgeCase{-1.0f, true}),
+                         [](const ::testing::TestParamInfo<HookEdgeCase>& c) {
+                             return c.param.diffSlack == 0.0f ? "TheDifferenceItself"
+                                                              : "JustBelowTheDifference";
+                         });
 
 struct SpinCase {
     int shootingDirection;
@@ -191,7 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SpinCase{2, 1, -1.1f, 1},
                       // straight-up aim: by the release point's side of the ball
                       SpinCase{0, 1, -0.7f, -1}, SpinCase{0, 2, -0.7f, -1},
-                      SpinCase{0, 1, -1.1f, 1}, SpinCase{0, 2, -1.1f, 1}));
+                      SpinCase{0, 1, -1.1f, 1}, SpinCase{0, 2, -1.1f, 1}),
+    [](const ::testing::TestParamInfo<SpinCase>& c) {
+        const int aim = c.param.shootingDirection;
+        return std::string(aim == 0 ? "AimStraight" : (aim == 1 ? "AimLeft" : "AimRight")) +
+               (c.param.hookSide == 2 ? "HookRight" : "HookLeft") + "ReleaseAtX" +
+               nameOf(c.param.releaseLaneX);
+    });
 
 // ---- the hook start --------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
+#include "tests/support/IdleAds.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -19,7 +20,7 @@ namespace {
 
 class ScorePanelSlide : public ::testing::Test {
   protected:
-    ScorePanelSlide() : rt(harness.runtime()), game(harness.game) {
+    ScorePanelSlide() : harness(ads.options()), rt(harness.runtime()), game(harness.game) {
         menu = game.menu;
         panel = &game.ui.scorePanel->transform();
         hidden = panel->localPosition();
@@ -34,6 +35,7 @@ class ScorePanelSlide : public ::testing::Test {
         return game.ui.scorePanel->getComponent<RectTransform>()->size().y;
     }
 
+    test::IdleAds ads;  // outlives the harness
     app::GameHarness harness;
     Runtime& rt;
     scene::GameSceneObjects& game;

@@ -26,6 +26,13 @@ class Scoring : public ::testing::Test {
     Scoring() : scene(rt.createScene("sheet")) {
         GameObject& canvas = scene.createObject("UICanvas");
         ui = scene::buildInterface(scene, canvas);
+        // The other objects the menu controller shows when a game starts and ends.
+        scene.createObject("Title", &canvas.transform());
+        GameObject& mainMenu = scene.createObject("MainMenu", &canvas.transform());
+        GameObject& bottomMenu = scene.createObject("BottomMenu", &mainMenu.transform());
+        GameObject& coins = scene.createObject("Coins", &bottomMenu.transform());
+        scene.createObject("Text", &coins.transform()).addComponent<Text>();
+        scene.createObject("WaitingReadyInfo", &canvas.transform());
         GameObject& ball = scene.createObject("BowlingBall");
         pc = ball.addComponent<PlayControl>();
         pc->ScorePanel = ui.scorePanel;
@@ -92,6 +99,7 @@ class Scoring : public ::testing::Test {
         return s;
     }
 
+    test::TempPrefs prefs{"tenpin-scoring"};  // outlives the runtime
     Runtime rt;
     Scene& scene;
     scene::InterfaceObjects ui;

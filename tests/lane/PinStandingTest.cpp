@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StandCase{"tilted -13.5 about z", kSpot, {0, 0, 346.5f}, true},
                       StandCase{"tilted 13 about x", kSpot, {13, 0, 0}, false},
                       StandCase{"tilted -14 about x", kSpot, {346, 0, 0}, true},
-                      StandCase{"lying down", {0.1f, 0.04f, 11.5f}, {0, 0, 90}, true}));
+                      StandCase{"lying down", {0.1f, 0.04f, 11.5f}, {0, 0, 90}, true}),
+    [](const ::testing::TestParamInfo<StandCase>& c) { return test::nameOf(c.param.what); });
 
 TEST(PinTilt, AnglesFoldAround360) {
     EXPECT_FLOAT_EQ(pinTilt(10.0f), 10.0f);

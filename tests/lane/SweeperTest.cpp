@@ -15,6 +15,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "scene/GameScene.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/IdleAds.h"
 
 namespace tenpin {
 namespace {
@@ -22,7 +24,10 @@ namespace {
 class Sweeper : public ::testing::Test {
   protected:
     Sweeper()
-        : harness(startStep()), rt(harness.runtime()), scene(harness.scene()), game(harness.game) {
+        : harness(ads.options(startStep())),
+          rt(harness.runtime()),
+          scene(harness.scene()),
+          game(harness.game) {
         sweeper = game.lane.ballCleaner->getComponent<CleanerAnimation>();
         bar = game.lane.ballCleaner->transform()
                   .find("CleanerBar")
@@ -37,6 +42,7 @@ class Sweeper : public ::testing::Test {
         return o;
     }
 
+    test::IdleAds ads;  // outlives the harness
     app::GameHarness harness;
     Runtime& rt;
     Scene& scene;
@@ -92,7 +98,10 @@ TEST_P(SweeperPush, BarNudgesPinsTowardThePit) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SweeperPush,
                          ::testing::Values(PushCase{0.5f, 1.5f}, PushCase{1.2f, 1.2f},
-                                           PushCase{-0.3f, 0.7f}));
+                                           PushCase{-0.3f, 0.7f}),
+                         [](const ::testing::TestParamInfo<PushCase>& c) {
+                             return "PinSpeedAlongTheLane" + test::nameOf(c.param.vz);
+                         });
 
 TEST_F(Sweeper, FloorStopsPinsDeadAndHoldsTheBall) {
     GameObject& pin = *game.lane.pins[0];

@@ -10,6 +10,7 @@
 #include "platform/render/ReflectionProbe.h"
 #include "presentation/MirrorScript.h"
 #include "presentation/ReflectionProbeFixed.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -66,6 +67,7 @@ class ProbeFollowsCamera : public ::testing::Test {
 };
 
 struct MirrorCase {
+    const char* name;
     Vector3 camera;
     float planeHeight;
     Vector3 probe;
@@ -86,10 +88,14 @@ TEST_P(ProbeMirrorImage, TheProbeIsTheCameraMirroredInThePlane) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbeMirrorImage,
-    ::testing::Values(MirrorCase{{3.0f, 1.5f, 4.0f}, 0.0f, {3.0f, -1.5f, 4.0f}},
-                      MirrorCase{{-0.915f, 0.95f, -8.4f}, 0.12f, {-0.915f, -0.71f, -8.4f}},
+    ::testing::Values(MirrorCase{"AbovePlaneAtZero", {3.0f, 1.5f, 4.0f}, 0.0f, {3.0f, -1.5f, 4.0f}},
+                      MirrorCase{"GameCameraOverTheLane",
+                                 {-0.915f, 0.95f, -8.4f},
+                                 0.12f,
+                                 {-0.915f, -0.71f, -8.4f}},
                       // A camera below the plane goes above it.
-                      MirrorCase{{0.0f, -1.0f, 0.0f}, 0.5f, {0.0f, 2.0f, 0.0f}}));
+                      MirrorCase{"BelowThePlane", {0.0f, -1.0f, 0.0f}, 0.5f, {0.0f, 2.0f, 0.0f}}),
+    test::ByName());
 
 TEST_F(ProbeFollowsCamera, TheProbeKeepsUpWithAMovingCameraEveryFrame) {
     camera.transform().setPosition({0.0f, 1.0f, 0.0f});

@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -39,7 +40,10 @@ TEST_P(ShowFPSTest, ShowsTheRateOfTheLastWindow) {
 INSTANTIATE_TEST_SUITE_P(FrameTimes, ShowFPSTest,
                          ::testing::Values(FpsCase{1.0f / 60.0f, 72, "FPS:60.00"},
                                            FpsCase{1.0f / 30.0f, 36, "FPS:30.00"},
-                                           FpsCase{0.08f, 18, "FPS:12.50"}));
+                                           FpsCase{0.08f, 18, "FPS:12.50"}),
+                         [](const ::testing::TestParamInfo<FpsCase>& c) {
+                             return "Shows" + test::nameOf(std::string_view(c.param.shown));
+                         });
 
 TEST_F(ShowFPSTest, ShowsZeroUntilTheFirstWindowHasPassed) {
     rt.runFrames(17, 0.03f);  // the window began at start, in the first frame, at 0.03 s

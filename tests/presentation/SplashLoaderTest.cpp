@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scene/SplashScene.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -68,7 +69,10 @@ TEST_P(SplashProgressTest, TextAndBarShowTheLoadsProgressOverNinetyPercent) {
 INSTANTIATE_TEST_SUITE_P(Progress, SplashProgressTest,
                          ::testing::Values(ProgressCase{0.0f, "LOADING 0.0%", 0.0f},
                                            ProgressCase{0.45f, "LOADING 50.0%", 0.5f},
-                                           ProgressCase{0.9f, "LOADING 100.0%", 1.0f}));
+                                           ProgressCase{0.9f, "LOADING 100.0%", 1.0f}),
+                         [](const ::testing::TestParamInfo<ProgressCase>& c) {
+                             return "Progress" + test::nameOf(c.param.progress);
+                         });
 
 TEST(SplashLoaderTest, TheGameSceneReplacesTheLoadingScene) {
     SplashFixture f(20);

@@ -20,6 +20,7 @@
 #include "platform/services/Settings.h"
 #include "services/GameUtils.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -221,7 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LanguageCase{"zh", true}, LanguageCase{"zh_CN.UTF-8", true},
                       LanguageCase{"zh_TW.UTF-8", true}, LanguageCase{"zh_HK", true},
                       LanguageCase{"en_US.UTF-8", false}, LanguageCase{"ja_JP.UTF-8", false},
-                      LanguageCase{"C", false}, LanguageCase{"xx_YY", false}));
+                      LanguageCase{"C", false}, LanguageCase{"xx_YY", false}),
+    [](const ::testing::TestParamInfo<LanguageCase>& c) {
+        return test::nameOf(std::string_view(c.param.locale));
+    });
 
 TEST_F(ProbeTest, EveryProbeRepeatsTheLanguageTest) {
     LoopbackServer online(LoopbackServer::status(200, "OK"));

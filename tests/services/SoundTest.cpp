@@ -24,6 +24,8 @@
 #include "platform/services/Resources.h"
 #include "services/Sound.h"
 #include "tests/platform/audio/TestWav.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ExpectedErrors.h"
 #include "ui/UICore.h"
 
 namespace tenpin {
@@ -163,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Playlist, SoundFirstTrack,
                                            FirstTrackCase{3, 0, "Game2"},
                                            FirstTrackCase{3, 1, "Game3"},
                                            FirstTrackCase{2, 2, "Game1"},
-                                           FirstTrackCase{2, 0, "Game2"}));
+                                           FirstTrackCase{2, 0, "Game2"}),
+                         [](const ::testing::TestParamInfo<FirstTrackCase>& c) {
+                             return std::to_string(c.param.names) + "NamesStartIndex" +
+                                    std::to_string(c.param.startIndex);
+                         });
 
 // The tracks that start during `seconds` of game, in order.
 std::vector<std::string> tracksStarted(SoundFixture& f, const std::function<std::string()>& now,
@@ -195,7 +201,10 @@ TEST_F(SoundFixture, GameTracksPlayOnceEachOneAfterTheOther) {
 TEST_F(SoundFixture, AMissingTrackLeavesAnEmptyEntryThatIsSkipped) {
     std::filesystem::remove(dir.path() / "Audio" / "Music" / "Game2.wav");
     addCamera();
-    frames(2);
+    {
+        test::ExpectedErrors missing{"Resources: missing \"Audio/Music/Game2\""};
+        frames(2);
+    }
     ASSERT_TRUE(Sound::bgMusicClip.has_value());
     ASSERT_EQ(Sound::bgMusicClip->size(), 3u);
     EXPECT_EQ((*Sound::bgMusicClip)[1], nullptr);

@@ -1,10 +1,13 @@
 #pragma once
-// A preference store in a fresh temporary folder, made the active one for a test; closed and
-// removed with it.
+// Fresh temporary folders for tests of the player's data: a bare folder with helpers for the
+// bytes of its files, and a preference store in one, made the active store for a test. Each is
+// removed with everything in it when it goes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -14,31 +17,60 @@
 
 namespace tenpin::test {
 
-class TempPrefs {
+// A fresh folder <temp>/<prefix>-XXXXXX.
+class TempFolder {
   public:
-    // The folder is <temp>/<prefix>-XXXXXX.
-    explicit TempPrefs(const std::string& prefix) {
+    explicit TempFolder(const std::string& prefix) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr) << "no temporary folder " << pattern;
-        folder_ = pattern;
-        store_ = std::make_unique<PreferenceStore>(folder_ / "prefs.json");
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "no temporary folder " << pattern;
+        }
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+inline std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A store on <folder>/prefs.json, active (Prefs::use) while it lives; closed on the way out.
+class TempPrefs {
+  public:
+    explicit TempPrefs(const std::string& prefix)
+        : folder_(prefix),
+          store_(std::make_unique<PreferenceStore>(folder_.path() / "prefs.json")) {
         Prefs::use(store_.get());
     }
     ~TempPrefs() {
         Prefs::close();
         store_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
     TempPrefs(const TempPrefs&) = delete;
     TempPrefs& operator=(const TempPrefs&) = delete;
 
     PreferenceStore& store() const { return *store_; }
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
 
   private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::unique_ptr<PreferenceStore> store_;
 };
 

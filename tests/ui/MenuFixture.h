@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "services/GameUtils.h"
+#include "tests/support/IdleAds.h"
 #include "tests/support/TempPrefs.h"
 #include "ui/UICore.h"
 
@@ -35,7 +36,7 @@ class MenuTest : public ::testing::Test {
   protected:
     // The harness's start-up frame: every component starts, the balance and the statistics are
     // loaded.
-    MenuTest() : rt(harness.runtime()), game(harness.game) {
+    MenuTest() : harness(ads.options()), rt(harness.runtime()), game(harness.game) {
         menu = game.menu;
         buttons = game.menuButtons;
     }
@@ -72,6 +73,7 @@ class MenuTest : public ::testing::Test {
 
     // Declared first: the store is active before the scene starts and is closed after it goes.
     TempPrefs prefs{"tenpin-menu"};
+    IdleAds ads;  // outlives the harness
     app::GameHarness harness;
     Runtime& rt;
     scene::GameSceneObjects& game;

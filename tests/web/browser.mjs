@@ -75,11 +75,18 @@ export class Game {
     page.on('pageerror', (e) => this.console.push('pageerror: ' + e.message));
   }
 
-  static async open(context, url) {
+  // A Game on the context's first page, not yet at any address (its caller may prepare the
+  // page first: routes, scripts, the origin's storage).
+  static async attach(context) {
     const page = context.pages()[0] || await context.newPage();
     const game = new Game(page);
     game.cdp = await context.newCDPSession(page);
-    await page.goto(url);
+    return game;
+  }
+
+  static async open(context, url) {
+    const game = await Game.attach(context);
+    await game.page.goto(url);
     return game;
   }
 

@@ -49,6 +49,17 @@ async function waitForConsole(game, re, seconds) {
   }
 }
 
+// A check in a browser of its own (a fresh profile), closed after it: `body` gets a Game on the
+// browser's first page, not yet at any address.
+async function inFreshBrowser(body, options) {
+  const b = await launch(options);
+  try {
+    await body(await Game.attach(b.context));
+  } finally {
+    await b.close();
+  }
+}
+
 let server = await serve(site);
 const page = (query = '') => server.url + 'index.html?trace' + query;
 
@@ -163,9 +174,8 @@ try {
   }
 
   await check('a phone\'s 390 x 844 viewport at a pixel ratio of 3 shows the whole canvas', async () => {
-    const phone = await launch({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true });
-    try {
-      const game = await Game.open(phone.context, page());
+    await inFreshBrowser(async (game) => {
+      await game.page.goto(page());
       await game.button('UICanvas/MainMenu/SingleGameBtn', 120);
       await game.page.waitForTimeout(1500);
       const box = await game.page.evaluate(() => {
@@ -183,15 +193,12 @@ try {
       await game.page.screenshot({ path: path.join(shots, 'phone-390x844x3.png') });
       await game.tap(single);
       await game.waitFor('game started .*', 20);
-    } finally {
-      await phone.close();
-    }
+    }, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true });
   });
 
   await check('a corrupt store is set aside and the game starts fresh', async () => {
-    const b = await launch();
-    try {
-      const p = b.context.pages()[0] || await b.context.newPage();
+    await inFreshBrowser(async (game) => {
+      const p = game.page;
       await p.goto(server.url + 'probe.txt');
       // What IDBFS keeps for /data/prefs.json, with text that is not JSON.
       await p.evaluate(() => new Promise((resolve, reject) => {
@@ -210,21 +217,16 @@ try {
         };
         open.onerror = () => reject(open.error);
       }));
-      const game = new Game(p);
-      game.cdp = await b.context.newCDPSession(p);
       await p.goto(page());
       await game.waitFor('coins 2000', 90);
       expect(game.console.some((l) => /prefs\.json is not valid JSON; kept aside as/.test(l)),
         'the corrupt store is reported and kept aside');
-    } finally {
-      await b.close();
-    }
+    });
   });
 
   await check('a foreign IndexedDB database is reported and the game starts fresh', async () => {
-    const b = await launch();
-    try {
-      const p = b.context.pages()[0] || await b.context.newPage();
+    await inFreshBrowser(async (game) => {
+      const p = game.page;
       await p.goto(server.url + 'probe.txt');
       await p.evaluate(() => new Promise((resolve, reject) => {
         const open = indexedDB.open('/data', 21);
@@ -232,24 +234,17 @@ try {
         open.onsuccess = () => { open.result.close(); resolve(); };
         open.onerror = () => reject(open.error);
       }));
-      const game = new Game(p);
-      game.cdp = await b.context.newCDPSession(p);
       await p.goto(page());
       await game.waitFor('coins 2000', 90);
       expect(game.console.some((l) => /could not be read .*starts fresh/.test(l)),
         'the unreadable store is reported');
-    } finally {
-      await b.close();
-    }
+    });
   });
 
   await check('a missing asset package shows the stand-ins, not a blank page', async () => {
-    const b = await launch();
-    try {
-      const p = b.context.pages()[0] || await b.context.newPage();
+    await inFreshBrowser(async (game) => {
+      const p = game.page;
       await p.route(/tenpin-core\.data$/, (route) => route.fulfill({ status: 404, body: 'gone' }));
-      const game = new Game(p);
-      game.cdp = await b.context.newCDPSession(p);
       await p.goto(page());
       await game.waitFor('scene .*', 90);
       expect(game.console.some((l) => /could not load tenpin-core\.data/.test(l)),
@@ -259,15 +254,12 @@ try {
       await p.screenshot({ path: path.join(shots, 'missing-package.png') });
       await game.button('UICanvas/MainMenu/SingleGameBtn', 60);
       expect(!(await p.isVisible('#message')), 'no error message covers the page');
-    } finally {
-      await b.close();
-    }
+    });
   });
 
   await check('behind a masked renderer name, slow first frames take the software tier', async () => {
-    const b = await launch();
-    try {
-      const p = b.context.pages()[0] || await b.context.newPage();
+    await inFreshBrowser(async (game) => {
+      const p = game.page;
       // A browser that gives no unmasked renderer name either.
       await p.addInitScript(() => {
         const real = WebGL2RenderingContext.prototype.getExtension;
@@ -275,8 +267,6 @@ try {
           return name === 'WEBGL_debug_renderer_info' ? null : real.call(this, name);
         };
       });
-      const game = new Game(p);
-      game.cdp = await b.context.newCDPSession(p);
       // Any frame counts as slow here, so the switch comes on any machine.
       await p.goto(page('&software-tier-ms=0'));
       await game.waitFor('coins 2000', 90);
@@ -287,15 +277,12 @@ try {
       await game.waitFor('game started .*', 20);
       await game.throwBall();
       await p.screenshot({ path: path.join(shots, 'software-tier.png') });
-    } finally {
-      await b.close();
-    }
+    });
   });
 
   await check('without WebGL 2 the page says so', async () => {
-    const b = await launch();
-    try {
-      const p = b.context.pages()[0] || await b.context.newPage();
+    await inFreshBrowser(async (game) => {
+      const p = game.page;
       await p.addInitScript(() => {
         const real = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -306,9 +293,7 @@ try {
       await p.waitForSelector('#message', { state: 'visible', timeout: 20000 });
       const text = await p.textContent('#message');
       expect(/WebGL 2/.test(text), `the message: "${text}"`);
-    } finally {
-      await b.close();
-    }
+    });
   });
 } finally {
   server.stop();

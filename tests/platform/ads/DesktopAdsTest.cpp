@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ads/AdJournal.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -141,7 +142,10 @@ TEST_P(DesktopAdsFillRate, FillsEveryLoadAtOneAndNoneAtZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopAds, DesktopAdsFillRate, ::testing::Values(0.0, 1.0));
+INSTANTIATE_TEST_SUITE_P(DesktopAds, DesktopAdsFillRate, ::testing::Values(0.0, 1.0),
+                         [](const ::testing::TestParamInfo<double>& c) {
+                             return "FillRate" + test::nameOf(c.param);
+                         });
 
 TEST_F(DesktopAdsTest, TheRewardedVideosCloseButtonWorksOnlyAfterItsCountdownThenPays) {
     make(quick());

@@ -16,6 +16,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -192,7 +193,12 @@ TEST_P(AudioVolume, IsClampedAndReachesThePlayingClip) {
 INSTANTIATE_TEST_SUITE_P(Audio, AudioVolume,
                          ::testing::Values(VolumeCase{0.25f, 0.25f}, VolumeCase{0.0f, 0.0f},
                                            VolumeCase{1.0f, 1.0f}, VolumeCase{-0.5f, 0.0f},
-                                           VolumeCase{3.0f, 1.0f}));
+                                           VolumeCase{3.0f, 1.0f}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& c) {
+                             const VolumeCase& v = c.param;
+                             return test::nameOf(v.in) +
+                                    (v.in == v.out ? "Kept" : "ClampedTo" + test::nameOf(v.out));
+                         });
 
 TEST_F(AudioFixture, AVolumeThatIsNotFiniteIsRefused) {
     source.setVolume(0.4f);

@@ -5,6 +5,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ExpectedErrors.h"
 
 namespace tenpin {
 namespace {
@@ -25,7 +27,11 @@ TEST_P(StepsPerFrame, FirstFrameRunsTheExpectedNumberOfSteps) {
 INSTANTIATE_TEST_SUITE_P(Loop, StepsPerFrame,
                          ::testing::Values(StepsCase{0.0f, 0}, StepsCase{0.019f, 0},
                                            StepsCase{0.021f, 1}, StepsCase{0.04f, 2},
-                                           StepsCase{0.5f, 5}));
+                                           StepsCase{0.5f, 5}),
+                         [](const ::testing::TestParamInfo<StepsCase>& c) {
+                             return "Frame" + test::nameOf(c.param.frameTime) + "sRuns" +
+                                    std::to_string(c.param.steps);
+                         });
 
 TEST(Loop, ShortFramesAccumulateIntoSteps) {
     Runtime rt;
@@ -55,7 +61,10 @@ TEST(Loop, TimeScaleSlowsTheSteps) {
     Time::setTimeScale(0.5f);
     rt.runFrames(60);
     EXPECT_EQ(rt.stepCount(), 25);
-    Time::setTimeScale(-1.0f);
+    {
+        test::ExpectedErrors refused{"Time::setTimeScale: refused a scale"};
+        Time::setTimeScale(-1.0f);
+    }
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
 }
 
@@ -79,8 +88,12 @@ TEST(Loop, DeltaTimeIsTheStepInsideAStepAndTheFrameTimeOutside) {
 
 TEST(Loop, RefusesABadFrameTime) {
     Runtime rt;
-    rt.frame(-1.0f);
-    rt.frame(std::numeric_limits<float>::quiet_NaN());
+    {
+        test::ExpectedErrors refused{"Runtime::frame: refused a frame time"};
+        rt.frame(-1.0f);
+        rt.frame(std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(refused.log().errors().size(), 2u);
+    }
     EXPECT_EQ(rt.stepCount(), 0);
     EXPECT_EQ(Time::time(), 0.0);
 }

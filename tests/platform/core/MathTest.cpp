@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -22,12 +23,12 @@ TEST_P(EulerRoundTrip, AnglesReadBackGiveTheSameRotation) {
     expectSameRotation(math::euler(back), q);
 }
 
-INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTrip,
-                         ::testing::Values(Vector3(0, 0, 0), Vector3(10, 20, 30),
-                                           Vector3(-10, -20, -30), Vector3(0, 359.9f, 0),
-                                           Vector3(89.99f, 45, 0), Vector3(90, 30, 0),
-                                           Vector3(270, 10, 20), Vector3(45, 180, 270),
-                                           Vector3(720, -450, 1080)));
+INSTANTIATE_TEST_SUITE_P(
+    Math, EulerRoundTrip,
+    ::testing::Values(Vector3(0, 0, 0), Vector3(10, 20, 30), Vector3(-10, -20, -30),
+                      Vector3(0, 359.9f, 0), Vector3(89.99f, 45, 0), Vector3(90, 30, 0),
+                      Vector3(270, 10, 20), Vector3(45, 180, 270), Vector3(720, -450, 1080)),
+    [](const ::testing::TestParamInfo<Vector3>& c) { return test::nameOf(c.param); });
 
 TEST(Math, EulerAnglesReadBackExactlyWhenInRange) {
     const Vector3 back = math::eulerAngles(math::euler({30, 60, 10}));

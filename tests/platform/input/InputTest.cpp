@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedPointer.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Near.h"
 
 namespace tenpin {
@@ -235,7 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClampCase{{270, 480}, {270, 480}}, ClampCase{{-50, 100}, {0, 100}},
                       ClampCase{{600, 100}, {540, 100}}, ClampCase{{10, -5}, {10, 0}},
                       ClampCase{{10, 5000}, {10, 960}}, ClampCase{{540, 960}, {540, 960}},
-                      ClampCase{{-1e30f, 1e30f}, {0, 960}}));
+                      ClampCase{{-1e30f, 1e30f}, {0, 960}}),
+    [](const ::testing::TestParamInfo<ClampCase>& c) {
+        return test::nameOf(c.param.in) +
+               (c.param.in == c.param.out ? "Kept" : "To" + test::nameOf(c.param.out));
+    });
 
 TEST_F(InputFixture, APositionThatIsNotFiniteIsRefusedButItsEdgeCounts) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

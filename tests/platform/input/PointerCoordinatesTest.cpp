@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/PointerCoordinates.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Near.h"
 
 namespace tenpin {
@@ -12,6 +13,7 @@ namespace {
 using test::IsNear;
 
 struct WindowCase {
+    const char* name;
     Vector2 point;
     Vector2 window;
     Vector2 drawable;
@@ -29,12 +31,14 @@ TEST_P(WindowPoint, MapsToDrawablePixelsWithYUp) {
 INSTANTIATE_TEST_SUITE_P(
     PointerCoordinates, WindowPoint,
     ::testing::Values(
-        WindowCase{{0, 0}, {540, 960}, {540, 960}, {0, 960}},          // top-left corner
-        WindowCase{{540, 960}, {540, 960}, {540, 960}, {540, 0}},      // bottom-right corner
-        WindowCase{{135, 240}, {540, 960}, {540, 960}, {135, 720}},    // upper left quarter
-        WindowCase{{270, 480}, {540, 960}, {1080, 1920}, {540, 960}},  // centre, 2x density
-        WindowCase{{100, 900}, {540, 960}, {1080, 1920}, {200, 120}},
-        WindowCase{{-10, 1000}, {540, 960}, {1080, 1920}, {-20, -80}}));  // off the window
+        WindowCase{"TopLeftCorner", {0, 0}, {540, 960}, {540, 960}, {0, 960}},
+        WindowCase{"BottomRightCorner", {540, 960}, {540, 960}, {540, 960}, {540, 0}},
+        WindowCase{"UpperLeftQuarter", {135, 240}, {540, 960}, {540, 960}, {135, 720}},
+        WindowCase{"CentreAtTwiceTheDensity", {270, 480}, {540, 960}, {1080, 1920}, {540, 960}},
+        WindowCase{
+            "NearTheBottomAtTwiceTheDensity", {100, 900}, {540, 960}, {1080, 1920}, {200, 120}},
+        WindowCase{"OffTheWindow", {-10, 1000}, {540, 960}, {1080, 1920}, {-20, -80}}),
+    test::ByName());
 
 TEST(PointerCoordinates, RefusesSizesBelowOnePixel) {
     LogCapture log;

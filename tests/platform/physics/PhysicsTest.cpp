@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RestZone.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -193,7 +194,12 @@ INSTANTIATE_TEST_SUITE_P(Substeps, ForceTest,
                          ::testing::Values(ForceCase{1, {0, 0, 2000}, 6.4f},
                                            ForceCase{4, {0, 0, 2000}, 6.4f},
                                            ForceCase{4, {150, 0, 2350}, 6.4f},
-                                           ForceCase{5, {0, -30, 10}, 1.5f}));
+                                           ForceCase{5, {0, -30, 10}, 1.5f}),
+                         [](const ::testing::TestParamInfo<ForceCase>& c) {
+                             return std::to_string(c.param.substeps) + "SubstepsForce" +
+                                    test::nameOf(c.param.force) + "Mass" +
+                                    test::nameOf(c.param.mass);
+                         });
 
 TEST_F(PhysicsTest, AngularSpeedCapHolds) {
     GameObject& b = ball(Vector3(0.0f, 5.0f, 0.0f));
@@ -636,6 +642,7 @@ TEST_F(RestZoneTest, ABodyAsleepInTheZoneIsStillKnockedAwayWhenStruck) {
 }
 
 struct ContainsCase {
+    const char* name;
     Vector3 point;
     bool inside;
 };
@@ -657,11 +664,12 @@ TEST_P(RestZoneContains, TheBoxTurnsWithItsObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     PhysicsTest, RestZoneContains,
-    ::testing::Values(ContainsCase{{1.0f, 0.0f, -1.0f}, true},   // the box's centre
-                      ContainsCase{{1.0f, 0.0f, -2.9f}, true},   // near its far end
-                      ContainsCase{{1.0f, 0.0f, 1.1f}, false},   // past its near end
-                      ContainsCase{{2.0f, 0.0f, -1.0f}, false},  // across its width
-                      ContainsCase{{1.0f, 0.6f, -1.0f}, false}));
+    ::testing::Values(ContainsCase{"TheBoxsCentre", {1.0f, 0.0f, -1.0f}, true},
+                      ContainsCase{"NearItsFarEnd", {1.0f, 0.0f, -2.9f}, true},
+                      ContainsCase{"PastItsNearEnd", {1.0f, 0.0f, 1.1f}, false},
+                      ContainsCase{"AcrossItsWidth", {2.0f, 0.0f, -1.0f}, false},
+                      ContainsCase{"AboveItsTop", {1.0f, 0.6f, -1.0f}, false}),
+    test::ByName());
 
 TEST(RestZoneSettings, RefusesSizesAndDelaysThatAreNotPositive) {
     Runtime rt;

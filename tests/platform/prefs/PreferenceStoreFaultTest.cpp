@@ -29,6 +29,8 @@
 #include "platform/prefs/PreferenceFiles.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/ExpectedErrors.h"
+#include "tests/support/TempPrefs.h"
 
 namespace tenpin {
 namespace {
@@ -36,34 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using SaveState = PreferenceStore::SaveState;
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tenpin-prefs-fault-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
 
 std::vector<std::string> namesStartingWith(const fs::path& folder, const std::string& prefix) {
     std::vector<std::string> names;
@@ -124,7 +101,7 @@ class PreferenceFaultTest : public ::testing::Test {
         return namesStartingWith(folder_.path(), "prefs.json.tmp");
     }
 
-    TempFolder folder_;
+    TempFolder folder_{"tenpin-prefs-fault"};
     fs::path file_ = folder_.path() / "prefs.json";
 };
 
@@ -484,6 +461,9 @@ TEST_P(FailingCallTest, LeavesTheOldFileKeepsTheValueInMemoryAndTheNextWriteSave
     EXPECT_EQ(store.saveState(), SaveState::Failing);
     EXPECT_EQ(store.getInt("Coins", 0), 900);
     if (c.newValuesMayBeOnDisk) {
+        // A second store on the same file while this one holds it: it reads, and says it cannot
+        // save.
+        test::ExpectedErrors inUse{"is in use by another instance of the game"};
         EXPECT_EQ(PreferenceStore(file_).getInt("Coins", 0), 900);
     } else {
         EXPECT_EQ(readBytes(file_), old);
@@ -538,7 +518,10 @@ TEST_F(PreferenceFaultTest, PrefsReportsTheActiveStoresStateAndALostWriteWithout
     EXPECT_EQ(Prefs::saveState(), SaveState::Failing);
 
     PreferenceStore first(file_);
-    Prefs::open(file_);
+    {
+        test::ExpectedErrors inUse{"is in use by another instance of the game"};
+        Prefs::open(file_);
+    }
     EXPECT_EQ(Prefs::saveState(), SaveState::InUse);
     Prefs::use(&first);
     EXPECT_EQ(Prefs::saveState(), SaveState::Saving);

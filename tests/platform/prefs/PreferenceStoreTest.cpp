@@ -18,41 +18,16 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempPrefs.h"
 
 namespace tenpin {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tenpin-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -75,7 +50,7 @@ std::vector<fs::path> setAsideFiles(const fs::path& folder) {
 
 class PreferenceStoreTest : public ::testing::Test {
   protected:
-    TempFolder folder_;
+    TempFolder folder_{"tenpin-prefs"};
     fs::path file_ = folder_.path() / "prefs.json";
 };
 
@@ -130,9 +105,9 @@ TEST_F(PreferenceStoreTest, FailedWriteIsReportedKeptInMemoryAndRetriedByTheNext
     const fs::path blocked = folder_.path() / "blocked";
     writeBytes(blocked, "not a folder");
     const fs::path file = blocked / "prefs.json";
+    LogCapture capture;  // made first: the store says it again as it closes
     PreferenceStore store(file);
 
-    LogCapture capture;
     EXPECT_FALSE(store.setInt("Coins", 1800));
     EXPECT_TRUE(capture.containsError(file.string())) << "the error names the file";
     EXPECT_EQ(store.getInt("Coins", 2000), 1800);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Mesh.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Near.h"
 
 namespace tenpin {
@@ -93,7 +94,10 @@ std::vector<BrokenMesh> brokenMeshes() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Broken, MeshValidity, ::testing::ValuesIn(brokenMeshes()));
+INSTANTIATE_TEST_SUITE_P(Broken, MeshValidity, ::testing::ValuesIn(brokenMeshes()),
+                         [](const ::testing::TestParamInfo<BrokenMesh>& c) {
+                             return test::nameOf(c.param.what);
+                         });
 
 TEST(MeshValidity, AMeshWithoutNormalsOrUvsIsDrawable) {
     EXPECT_TRUE(triangle().isValid());

@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/render/PlanarMirror.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Near.h"
 
 namespace tenpin {
@@ -39,6 +40,7 @@ TEST_F(MirrorPlaneFixture, TheNormalIsTheForwardOrTheUpAxis) {
 }
 
 struct Reflection {
+    const char* name;
     Vector4 plane;
     Vector3 point;
     Vector3 image;
@@ -61,12 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
     Planes, MirrorImage,
     ::testing::Values(
         // A camera 1.5 above a floor at height 0 sees its image 1.5 below.
-        Reflection{{0, 1, 0, 0}, {2, 1.5f, -3}, {2, -1.5f, -3}},
+        Reflection{"FloorAtZero", {0, 1, 0, 0}, {2, 1.5f, -3}, {2, -1.5f, -3}},
         // The lane at 0.12 and the game camera.
-        Reflection{{0, 1, 0, -0.12f}, {-0.915f, 0.95f, -8.4f}, {-0.915f, -0.71f, -8.4f}},
+        Reflection{
+            "LaneAt0p12", {0, 1, 0, -0.12f}, {-0.915f, 0.95f, -8.4f}, {-0.915f, -0.71f, -8.4f}},
         // A wall at x = 1, and a tilted plane through the origin.
-        Reflection{{1, 0, 0, -1}, {3, 2, 1}, {-1, 2, 1}},
-        Reflection{{kH, kH, 0, 0}, {1, 0, 0}, {0, -1, 0}}));
+        Reflection{"WallAtXOne", {1, 0, 0, -1}, {3, 2, 1}, {-1, 2, 1}},
+        Reflection{"TiltedThroughTheOrigin", {kH, kH, 0, 0}, {1, 0, 0}, {0, -1, 0}}),
+    test::ByName());
 
 TEST(ObliqueProjection, ThePlaneBecomesTheNearPlane) {
     const Matrix4 proj = glm::perspectiveLH_NO(glm::radians(60.0f), 0.5625f, 0.3f, 100.0f);

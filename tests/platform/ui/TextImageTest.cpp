@@ -2,7 +2,9 @@
 // text's line count and preferred height (estimated line breaking).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/CaseName.h"
 
 namespace tenpin {
 namespace {
@@ -67,7 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Values, FillAmount,
                          ::testing::Values(ClampCase{0.6f, 0.6f}, ClampCase{0.0f, 0.0f},
                                            ClampCase{1.0f, 1.0f}, ClampCase{-0.3f, 0.0f},
                                            ClampCase{1.7f, 1.0f}, ClampCase{kNaN, kNaN},
-                                           ClampCase{kInf, kNaN}, ClampCase{-kInf, kNaN}));
+                                           ClampCase{kInf, kNaN}, ClampCase{-kInf, kNaN}),
+                         [](const ::testing::TestParamInfo<ClampCase>& c) {
+                             const ClampCase& v = c.param;
+                             if (std::isnan(v.kept)) {
+                                 return test::nameOf(v.given) + "Refused";
+                             }
+                             return test::nameOf(v.given) +
+                                    (v.given == v.kept ? "Kept"
+                                                       : "ClampedTo" + test::nameOf(v.kept));
+                         });
 
 TEST_F(TextImageFixture, ColoursAreClampedPerChannelAndNonFiniteOnesRefused) {
     label.setColor({0.2f, 1.5f, -0.5f, 0.5f});
@@ -139,7 +151,28 @@ INSTANTIATE_TEST_SUITE_P(
                                200, 1},
                       LineCase{"\xE4\xBD"
                                "123456789",
-                               200, 2}));
+                               200, 2}),
+    [](const ::testing::TestParamInfo<LineCase>& c) {
+        // The text's letters and digits as they are, a space "_", a line break "Nl", any other
+        // byte by its hex value.
+        std::string text;
+        for (const char* p = c.param.text; *p != '\0'; ++p) {
+            const auto b = static_cast<unsigned char>(*p);
+            if (std::isalnum(b)) {
+                text += *p;
+            } else if (*p == ' ') {
+                text += '_';
+            } else if (*p == '\n') {
+                text += "Nl";
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "x%02X", b);
+                text += hex;
+            }
+        }
+        return (text.empty() ? std::string("Empty") : "Text_" + text) + "_Width" +
+               test::nameOf(c.param.width);
+    });
 
 TEST_F(TextImageFixture, PreferredHeightIsFontSizeTimesLinesAtTheRectWidth) {
     label.setFontSize(50.0f);

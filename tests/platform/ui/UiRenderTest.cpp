@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/platform/ui/OffscreenGl.h"
+#include "tests/support/ExpectedErrors.h"
 
 namespace tenpin {
 namespace {
@@ -262,7 +263,11 @@ TEST_F(UiRender, WithoutFontsTheBuiltInFallbackStillDrawsTheText) {
     Resources::setAssetsFolder(empty.string());
     GameObject& label = at("label", 200, 800, 600, 100);
     text(label, "X / -", 60, HorizontalAlignment::Center).setColor({1, 1, 1, 1});
-    const Pixels px = render();
+    Pixels px;
+    {
+        test::ExpectedErrors missing{"Resources: missing", "FontLibrary: font missing"};
+        px = render();
+    }
     Resources::clearAssetsFolder();
     ASSERT_NE(runtime->service<FontLibrary>(), nullptr);
     EXPECT_EQ(runtime->service<FontLibrary>()->faceCount(), 0);

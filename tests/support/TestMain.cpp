@@ -1,0 +1,86 @@
+// The test binary's main: gtest's, with a listener that runs every test under a log capture.
+// An error line that no capture of the test's own collected fails the test; info lines are
+// passed on to standard error when the test ends.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "tests/support/ExpectedErrors.h"
+
+namespace tenpin::test {
+namespace {
+
+class UnexpectedErrorsFail : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        capture_ = std::make_unique<LogCapture>();
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (capture_ == nullptr) {
+            return;
+        }
+        const std::vector<LogLine> lines = capture_->lines();
+        capture_.reset();
+        for (const LogLine& line : lines) {
+            if (line.level == LogLevel::Info) {
+                std::fprintf(stderr, "%s\n", line.text.c_str());
+            } else {
+                ADD_FAILURE() << "an error was logged that the test does not expect: \""
+                              << line.text << "\" (if the test provokes it on purpose, name it "
+                              << "with an ExpectedErrors in the scope that provokes it)";
+            }
+        }
+    }
+
+  private:
+    std::unique_ptr<LogCapture> capture_;
+};
+
+}  // namespace
+
+ExpectedErrors::ExpectedErrors(std::initializer_list<std::string> fragments, Check check,
+                               std::source_location where)
+    : fragments_(fragments), check_(check), where_(where) {}
+
+ExpectedErrors::~ExpectedErrors() {
+    const std::vector<std::string> errors = log_.errors();
+    auto holds = [](const std::string& line, const std::string& fragment) {
+        return line.find(fragment) != std::string::npos;
+    };
+    std::string seen;
+    for (const std::string& e : errors) {
+        seen += "\n  \"" + e + "\"";
+    }
+    for (const std::string& fragment : fragments_) {
+        bool found = false;
+        for (const std::string& e : errors) {
+            found = found || holds(e, fragment);
+        }
+        if (!found && check_ == Check::EachLogged) {
+            ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+                << "an expected error was not logged: \"" << fragment
+                << "\"; the errors were:" << (seen.empty() ? std::string(" none") : seen);
+        }
+    }
+    for (const std::string& e : errors) {
+        bool named = false;
+        for (const std::string& fragment : fragments_) {
+            named = named || holds(e, fragment);
+        }
+        if (!named) {
+            ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line()))
+                << "an error was logged that this guard does not name: \"" << e << "\"";
+        }
+    }
+}
+
+}  // namespace tenpin::test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new tenpin::test::UnexpectedErrorsFail);
+    return RUN_ALL_TESTS();
+}
