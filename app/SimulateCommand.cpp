@@ -270,6 +270,10 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     double simulated = 0.0;
     double wall = 0.0;  // the throws' own time: building each fresh scene is not simulation
     long long pins = 0;
+    // Speed lost from the release to the pins and the angle of entry, over the throws that
+    // reached the pins on the lane (a gutter ball's are the gutter's).
+    double releaseSpeed = 0.0, speedAtPins = 0.0, entryAngle = 0.0;
+    long long reached = 0;
     long long earlyEnds = 0;  // throws that ended within kEarlyEnd of their launch
     double headPinXSum = 0.0;
     long long headPinXCount = 0;
@@ -286,6 +290,12 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         simulated += r.simulatedSeconds;
         wall += r.wallSeconds;
         pins += r.pinsDown;
+        if (r.launched && !r.gutter && r.speedAtPins > 0.0f) {
+            releaseSpeed += r.launchSpeed;
+            speedAtPins += r.speedAtPins;
+            entryAngle += r.angleAtPins;
+            ++reached;
+        }
         if (r.launched && r.ended && r.secondsToEnd <= kEarlyEnd) {
             ++earlyEnds;
         }
@@ -300,7 +310,7 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         }
         out << (r.hooked ? " hooked" : " straight") << ", pins " << r.pinsDown
             << (r.gutter ? ", gutter" : "") << ", " << r.speedAtPins << " m/s at the pins after "
-            << r.secondsToPins << " s";
+            << r.secondsToPins << " s, entry " << r.angleAtPins << " degrees";
         if (r.hooked) {
             out << ", " << r.sideways << " m sideways after the hook point";
         }
@@ -318,6 +328,9 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     out << "RESULT throws=" << throws
         << " pins_per_throw=" << static_cast<double>(pins) / static_cast<double>(throws)
         << " speed=" << std::setprecision(1) << (wall > 0.0 ? simulated / wall : 0.0) << "x";
+    out << " speed_loss="
+        << (releaseSpeed > 0.0 ? 100.0 * (releaseSpeed - speedAtPins) / releaseSpeed : 0.0)
+        << " entry_angle=" << (reached > 0 ? entryAngle / static_cast<double>(reached) : 0.0);
     out << " headpin_x=";
     if (headPinXCount > 0) {
         out << std::setprecision(3) << headPinXSum / static_cast<double>(headPinXCount);

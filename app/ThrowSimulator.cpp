@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "app/GameHarness.h"
 #include "feedback/MarkRule.h"
@@ -94,7 +95,7 @@ class ThrowWatch {
             const Vector3 v = body_.velocity();
             r_.speedAtPins = glm::length(v);
             r_.xAtPins = p.x;
-            r_.angleAtPins = std::atan2(std::abs(v.x), v.z) * 57.29578f;
+            r_.angleAtPins = feedback::entryAngleOf(v);
             if (pastHook_) {
                 r_.sideways = p.x - hookX_;
             }
@@ -518,8 +519,8 @@ std::string laneFlags(const PlayControl& pc, const scene::GameSceneObjects& game
 }
 
 // One game on `lane`, as the menu's game start leaves the lane (the games of a run with give-ups
-// share one).
-GameResult playGame(GameHarness& lane, const GameOptions& options) {
+// share one). `gameIndex`: the game's place in its run, which picks the moment of a give-up.
+GameResult playGame(GameHarness& lane, const GameOptions& options, long long gameIndex = 0) {
     GameResult result;
     const double gameLimit = (options.matched ? 40.0 : 20.0) * 60.0;  // simulated seconds
     ScriptedPointer& pointer = lane.pointer;
@@ -549,8 +550,11 @@ GameResult playGame(GameHarness& lane, const GameOptions& options) {
         GameTally tally(pc, result);
         double t = 0.0;
         // With a give-up: the moment, after how many throws, and how many of its frames pass
-        // before the quit.
-        const int quitMoment = options.giveUp ? Random::range(0, 6) : -1;
+        // before the quit. The moments take their turns (any six games of a run try each one);
+        // a draw from the game's own random sequence would follow whatever the lane's physics
+        // had drawn before it.
+        constexpr int kMomentCount = static_cast<int>(std::size(kMoments));
+        const int quitMoment = options.giveUp ? static_cast<int>(gameIndex % kMomentCount) : -1;
         const int quitThrows = options.giveUp ? Random::range(0, 12) : 0;
         int quitAfter = options.giveUp ? framesFor(Random::range(0, 90)) : 0;
         // The wait after each count, and the fast-forward's press: held off the buttons from
@@ -676,7 +680,7 @@ void simulateGames(const GameOptions& options, long long count,
     }
     GameHarness lane(harnessOptions());
     for (long long g = 0; g < count; ++g) {
-        GameResult r = playGame(lane, options);
+        GameResult r = playGame(lane, options, g);
         if (g + 1 == count && !r.givenUp.empty()) {
             // The last give-up too must leave the lane at rest.
             PlayControl& pc = *lane.game.control;

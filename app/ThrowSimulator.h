@@ -111,9 +111,10 @@ struct GameOptions {
     // A press held off the buttons through every machine cycle, from the end of the throw until
     // the ball is on its way back: the cycle runs at the fast-forward's pace.
     bool fastForward = false;
-    // Quits each game through the menu at a random moment of a throw's cycle (the swipe, the
-    // roll, the pin check, the pinsetter, the sweep or the ball return), then waits a random
-    // while on the menu; the games of a run then share one lane.
+    // Quits each game through the menu at a moment of a throw's cycle, in turn from game to game
+    // (the swipe, the roll, the pin check, the pinsetter, the sweep, the ball return), after a
+    // random number of throws and frames, then waits a random while on the menu; the games of a
+    // run then share one lane.
     bool giveUp = false;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CarryTool.h"
 #include "app/DemoCommand.h"
 #include "app/FuzzCommand.h"
 #include "app/ScoreCommand.h"
@@ -22,20 +23,21 @@
 namespace {
 
 void printUsage() {
-    std::cout
-        << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
-           "                    [--fullscreen] [--render-scale S] [--seed S]\n"
-           "                    [--show-ad banner|interstitial|video]\n"
-           "                    [--screen NAME] [--set NAME=VALUE]... [--trace]]\n"
-           "         --screen opens one screen once the menu is up: "
-        << tenpin::app::ScreenPicker::names()
-        << "\n"
-           "       tenpin demo [--seed S] [--frames N]\n"
-           "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
-           "                       [--window [--screenshot PATH]]\n"
-           "       tenpin score PINS...\n"
-           "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n"
-           "       tenpin soak --window [--games N] [--seed S] [--probe-port P] [--speed X]\n";
+    std::cout << "usage: tenpin [play [--screenshot PATH [--frames N]] [--width W] [--height H]\n"
+                 "                    [--fullscreen] [--render-scale S] [--seed S]\n"
+                 "                    [--show-ad banner|interstitial|video]\n"
+                 "                    [--screen NAME] [--set NAME=VALUE]... [--trace]]\n"
+                 "         --screen opens one screen once the menu is up: "
+              << tenpin::app::ScreenPicker::names()
+              << "\n"
+                 "       tenpin demo [--seed S] [--frames N]\n"
+                 "       tenpin simulate [--throws N | --games N] [--swipe KIND] [--seed S]\n"
+                 "                       [--window [--screenshot PATH]]\n"
+                 "       tenpin score PINS...\n"
+                 "       tenpin fuzz [--events N] [--seed S] [--verbose] [--set NAME=VALUE]...\n"
+                 "       tenpin soak --window [--games N] [--seed S] [--probe-port P] [--speed X]\n"
+                 "       tenpin carry [--mode hook|straight|rival] [--side 1-3|1-2] [--level L]\n"
+                 "                    [--start X] [--offsets A..B] [--throws N] [--seed S]\n";
 }
 
 }  // namespace
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
     if (command == "simulate") {
         return tenpin::app::runSimulate(args, std::cout);
     }
+    if (command == "carry") {
+        return tenpin::app::runCarry(args, std::cout);
+    }
     if (command == "fuzz") {
         return tenpin::app::runFuzz(args, std::cout);
     }
@@ -76,6 +81,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::cerr << "tenpin: unknown command \"" << command
-              << "\"\nusage: tenpin [play|demo|simulate|score|fuzz|soak|help]\n";
+              << "\"\nusage: tenpin [play|demo|simulate|score|carry|fuzz|soak|help]\n";
     return 2;
 }

@@ -169,6 +169,12 @@ class PlayControl : public Component {
     // frame. Seconds.
     static constexpr float kReadingTick = 1.0f / 60.0f;
 
+    // A ball whose centre has passed the end of the pin deck has no lane under it: its height is
+    // let go there and it drops into the pit, as it does on meeting the kickbacks or the curtain.
+    // Without this a ball slowed by the lane and stopped by pins lying in the pit before it
+    // reaches the curtain floats at the lane's height, sliding sideways over them.
+    bool dropsPastDeckEnd = true;
+
     // ---- engine entries ---------------------------------------------------------------
     void start() override;
     void fixedUpdate() override;

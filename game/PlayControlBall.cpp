@@ -25,6 +25,7 @@ constexpr float kSurfaceLeftX = -1.49f;
 constexpr float kSurfaceRightX = -0.35f;
 constexpr float kGutterTestZ = 11.762f;
 constexpr float kEndOfLaneZ = 12.44f;
+constexpr float kDeckEndZ = 12.25f;
 // Short of this a ball is still on the approach where it was placed and launched: a body asleep
 // there has not been bowled yet (held still after the capture), whatever it does next.
 constexpr float kApproachEndZ = PlayControl::kBallStart.z + 1.0f;
@@ -52,6 +53,11 @@ void PlayControl::ballBranch() {
                 bodyRig->setVelocity(Vector3(v.x - 0.1f, v.y, vz));
             }
         }
+    }
+
+    if (dropsPastDeckEnd && ballPos.z > kDeckEndZ && bodyRig != nullptr &&
+        !bodyRig->isKinematic() && bodyRig->constraints() != RigidbodyConstraints::None) {
+        bodyRig->setConstraints(RigidbodyConstraints::None);
     }
 
     if (ballPos.z >= 11.0f) {

@@ -96,10 +96,13 @@ GameSceneObjects buildGameScene(Scene& scene) {
     pc->ScorePanel = out.ui.scorePanel;
     pc->maxShootDirectionAngle = LaneValues::maxShootDirectionAngle;
     pc->minShootDirectionAngle = LaneValues::minShootDirectionAngle;
-    // The rival's hooked throws aim at these x near the pins and hook back into the pocket; on
-    // this lane the edges of the pin deck hook too far to reach it (measured over rival games).
-    pc->maxLeftMovePosX = -1.31f;
-    pc->maxRightMovePosX = -0.485f;
+    // The rival's hooked throws aim at these x near the pins and hook back into the pocket: a
+    // precise hook from the middle of its starts meets the pins near where this lane's pins
+    // carry best (`tenpin carry`: 1 to 2 cm light of the 1-3 pocket's line, 1 to 3 cm high of
+    // the 1-2's, where the rival's spin turns the other way to its hook), measured over rival
+    // games. The edges of the pin deck hook too far to reach the pocket.
+    pc->maxLeftMovePosX = -1.37f;
+    pc->maxRightMovePosX = -0.434f;
     out.control = pc;
 
     // The menu view sways between the menu pose and the game pose the camera starts in, and

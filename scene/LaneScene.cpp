@@ -188,16 +188,23 @@ GameObject& buildGutter(Scene& scene, const char* name, float edgeX, float wallX
     fill.position = Vector3(centre.x, 0.5f * (fillTop + V::laneBottom), midZ) - origin;
     collider->addShape(fill);
 
-    const float outward = wallX < edgeX ? -1.0f : 1.0f;
-    ShapePart wall;
-    wall.kind = ShapePart::Kind::Box;
-    wall.halfExtents = Vector3(0.015f, 0.5f * (top + 0.18f - V::laneBottom), 0.5f * length);
-    wall.position =
-        Vector3(wallX + outward * 0.015f, 0.5f * (top + 0.18f + V::laneBottom), midZ) - origin;
-    collider->addShape(wall);
-    appendBox(*mesh, wall.halfExtents, wall.position);
-
     collider->setMaterial(LaneMaterials::gutter);
+
+    // The outer wall is a body of its own, a lone box: the contact solver then finds the ball's
+    // contact with it while they are still apart (a box among a compound's parts is only
+    // tested once their bounds overlap), so the ball comes to rest against it. A contact found
+    // only once the ball is in the wall pushes it back out with the speed of that overlap,
+    // and the ball drifts back across the gutter toward the lane.
+    const float outward = wallX < edgeX ? -1.0f : 1.0f;
+    const Vector3 wallHalf(0.015f, 0.5f * (top + 0.18f - V::laneBottom), 0.5f * length);
+    const Vector3 wallAt(wallX + outward * 0.015f, 0.5f * (top + 0.18f + V::laneBottom), midZ);
+    GameObject& wall = scene.createObject(std::string(name) + "Wall", &obj.transform());
+    wall.transform().setPosition(wallAt);
+    auto* wallCollider = wall.addComponent<BoxCollider>();
+    wallCollider->setSize(2.0f * wallHalf);
+    wallCollider->setMaterial(LaneMaterials::gutter);
+    appendBox(*mesh, wallHalf, wallAt - origin);
+
     draw(obj, std::move(mesh), name, kSteel);
     return obj;
 }
@@ -374,10 +381,11 @@ GameObject& buildBall(Scene& scene) {
     GameObject& ball = scene.createObject("BowlingBall");
     ball.transform().setPosition(V::ballStart);
     auto* sphere = ball.addComponent<SphereCollider>();
-    sphere->setRadius(V::ballRadius);
+    sphere->setRadius(V::ballColliderRadius);
     sphere->setMaterial(LaneMaterials::ball);
     auto* body = ball.addComponent<Rigidbody>();
     body->setMass(V::ballMass);
+    body->setDrag(V::ballDrag);
     body->setContinuousCollision(true);
     body->setConstraints(RigidbodyConstraints::FreezePositionY);
     ball.addComponent<AudioSource>();

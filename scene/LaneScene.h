@@ -21,8 +21,8 @@ namespace scene {
 // The objects the game finds or is given. Borrowed: the scene owns them. Every one stands at
 // the root (world = local) except the pins, the markers and the machinery's bodies.
 struct LaneObjects {
-    // "BowlingBall": sphere 0.108 m, 6.4 kg, swept collision, height locked, at its start
-    // spot; carries a sound source and a renderer.
+    // "BowlingBall": sphere 0.108 m (its collider 0.1075 m), 6.4 kg, drag 0.06/s, swept
+    // collision, height locked, at its start spot; carries a sound source and a renderer.
     GameObject* ball = nullptr;
     // "Camera", tag "MainCamera": the camera and the music's sound source, at the game pose.
     GameObject* camera = nullptr;
@@ -93,7 +93,16 @@ struct LaneValues {
     // The ball.
     static constexpr Vector3 ballStart{-0.915f, 0.2280002f, -6.58f};
     static constexpr float ballRadius = 0.108f;
+    // The ball's collider is half a millimetre smaller than the ball that is drawn: with its
+    // height locked at the start spot's 0.2280002 the full-size sphere grazed the lane, and
+    // the rounding of that contact slowed and steered it by a different amount at every x
+    // (a throw moved 2 mm sideways met the pins up to 1.5 cm apart). Clear of the surface, the
+    // ball's path is the same wherever it starts, and its speed is lost to `ballDrag` alone.
+    static constexpr float ballColliderRadius = 0.1075f;
     static constexpr float ballMass = 6.4f;
+    // Per second: about 11% of the release speed is lost by the time the ball meets the pins,
+    // as a real ball loses 10 to 20% on the lane.
+    static constexpr float ballDrag = 0.05f;
 
     // The lane.
     static constexpr float surfaceTop = 0.12f;
@@ -105,7 +114,9 @@ struct LaneValues {
     static constexpr float deckStartZ = 10.95f;  // where the pin deck begins (the kickbacks)
     static constexpr float deckEndZ = 12.25f;
     // Inner faces of the gutters' outer walls: a height-locked ball rolls against them with its
-    // centre at about x -1.552 and -0.279, clear of pins 7 and 10.
+    // centre at about x -1.5525 and -0.2785, clear of pins 7 and 10 (by 7 and 16 mm). The left
+    // nudge window ends 2.1 cm short of the wall, where a ball would meet pin 7: a gutter ball
+    // must stay against the wall (each wall is a body of its own, see buildGutter).
     static constexpr float leftGutterWallX = -1.66f;
     static constexpr float rightGutterWallX = -0.171f;
     static constexpr float pitFloorTop = -0.10f;
@@ -144,16 +155,18 @@ struct LaneValues {
 // Surfaces. Bullet combines two touching bodies' values by product, so each value here is one
 // side's share; the pairs that matter are noted.
 struct LaneMaterials {
-    // Ball on pin: friction 0.3, restitution 0.6.
+    // Ball on pin: friction 0.3, restitution 0.48.
     static constexpr PhysicMaterial ball{0.5f, 0.8f, 0.0f, 0.0f};
-    // Pin on pin: friction 0.36, restitution 0.56. The pins' rolling and spinning shares only
+    // Pin on pin: friction 0.36, restitution 0.36. The pins' rolling and spinning shares only
     // meet the pit's floor (below); against each other they come to under 0.001. The smooth
-    // pins need this grip to carry one another through the rack as real ones do.
-    static constexpr PhysicMaterial pin{0.6f, 0.75f, 0.03f, 0.03f};
-    // The lane with its pin deck, one surface: pin on deck friction 0.24, restitution 0.23, and
-    // no rolling resistance, which would also hold a pin upright. A height-locked ball presses
-    // on nothing, so the surface never slows it.
-    static constexpr PhysicMaterial lane{0.4f, 0.3f, 0.0f, 0.0f};
+    // pins need this grip to carry one another through the rack as real ones do; livelier
+    // pins (0.56 against each other) carried a pocket hit from 3 cm high or light, where real
+    // pins leave the 10, the 4-7 or a split.
+    static constexpr PhysicMaterial pin{0.6f, 0.6f, 0.03f, 0.03f};
+    // The lane with its pin deck, one surface: pin on deck friction 0.3, restitution 0.18, and
+    // no rolling resistance, which would also hold a pin upright. The height-locked ball's
+    // collider clears it (LaneValues::ballColliderRadius), so the surface never slows it.
+    static constexpr PhysicMaterial lane{0.5f, 0.3f, 0.0f, 0.0f};
     // Gutters: dead, so a ball that reaches the outer wall stays against it.
     static constexpr PhysicMaterial gutter{0.3f, 0.0f, 0.0f, 0.0f};
     // Kickbacks: pins rebound into the deck.

@@ -24,7 +24,7 @@ struct PinDimensions {
     static constexpr float height = 0.381f;          // 15 in
     static constexpr float maxRadius = 0.0605282f;   // 4.766 in wide, 4.5 in up
     static constexpr float baseRadius = 0.0257937f;  // 2.031 in wide
-    static constexpr float mass = 1.5f;              // kg
+    static constexpr float mass = 1.58f;             // kg, within the regulation 1.53 to 1.64
     static constexpr float hullMargin = 0.002f;      // m, Bullet's skin around each hull
 };
 

@@ -134,8 +134,11 @@ TEST_P(LaneCycleTest, AfterTheThrowThePinsetterAndSweeperWorkAndTheBallComesBack
     ASSERT_TRUE(r.ended);
     EXPECT_TRUE(r.ballBack);
     // The pins the throw left standing are set down again (after a strike a fresh rack of ten),
-    // and the fallen ones are off the deck: swept into the pit or parked under it.
-    EXPECT_EQ(r.pinsStandingAfter, r.pinsDown == 10 ? 10 : 10 - r.pinsDown);
+    // and the fallen ones are off the deck: swept into the pit or parked under it. Standing is
+    // what the game's own check found when the throw ended: a pin leaning on a fallen one can
+    // tip past the standing test's limit in the frames after, and is still set down again.
+    ASSERT_TRUE(r.scored.has_value());
+    EXPECT_EQ(r.pinsStandingAfter, *r.scored == 10 ? 10 : 10 - *r.scored);
     EXPECT_EQ(r.debrisAfter, 0);
     // Two pauses and two trips of the pinsetter per half, the sweep, the camera's return.
     EXPECT_GT(r.secondsToBack, 8.0f);
