@@ -476,13 +476,9 @@ void resetGameState() {
     DataController::resetData();
 }
 
-}  // namespace
-
-FuzzReport fuzzSession(long long events, std::uint64_t seed,
-                       const std::function<void(const FuzzReport&)>& progress) {
-    FuzzReport report;
-    ScratchDataFolder data;
-    LoopbackResponder responder(seed);
+// A fresh game state whose data folder, connectivity probe, ads and links stay on this machine.
+void prepareSession(const ScratchDataFolder& data, const LoopbackResponder& responder,
+                    std::uint64_t seed) {
     resetGameState();
     Settings::set(Settings::kDataFolder, data.path().string());
     Settings::set(Settings::kProbeUrl, responder.url());
@@ -490,6 +486,90 @@ FuzzReport fuzzSession(long long events, std::uint64_t seed,
     Settings::set(Settings::kDesktopAdLoadDelay, "0");
     UrlOpener::setProgram("true");
     Random::seed(seed);
+}
+
+// What the settings, the prefs and the game's class-wide state were before the session.
+void endSession() {
+    Prefs::close();
+    resetGameState();
+    Settings::reset();
+    UrlOpener::setProgram("");
+}
+
+// The gesture maker's moves that are not pointer events: the back key and the ad calls.
+void applyAction(GestureMaker::Action action) {
+    googleAdManager* manager = googleAdManager::THIS;
+    if (action == GestureMaker::Action::Back) {
+        if (UICore* menu = menuController()) {
+            (void)menu->back();
+        }
+    } else if (action != GestureMaker::Action::None && manager != nullptr) {
+        if (action == GestureMaker::Action::Interstitial) {
+            manager->ShowAdByType(1);
+        } else if (action == GestureMaker::Action::Video) {
+            manager->ShowVideo();
+        } else {
+            manager->ShowAdByType(3);
+        }
+    }
+}
+
+// Counts, frame by frame, what a session saw: non-finite values, games begun, balls thrown,
+// full-screen ads shown and the longest stretch in one state.
+class SessionWatch {
+  public:
+    SessionWatch(Runtime& rt, const DesktopAds& ads)
+        : rt_(rt), ads_(ads), state_(stateOf(rt, ads)) {}
+
+    void afterFrame(FuzzReport& report) {
+        now_ += kFrame;
+        const std::string found = nonFiniteState(rt_, report.frames % 15 == 0);
+        if (!found.empty()) {
+            ++report.nan;
+            if (report.firstNan.empty()) {
+                report.firstNan = found + " at frame " + std::to_string(report.frames);
+            }
+        }
+        if (PlayControl::isGameStarted && !wasStarted_) {
+            ++report.games;
+            report.matchedGames += PlayControl::playerInfo.size() > 1 ? 1 : 0;
+        }
+        wasStarted_ = PlayControl::isGameStarted;
+        const PlayControl* pc = gameController();
+        const bool rolling = pc != nullptr && pc->isBallSport;
+        report.throws += rolling && !wasRolling_ ? 1 : 0;
+        wasRolling_ = rolling;
+        const bool adUp = ads_.fullScreenAdShowing();
+        report.ads += adUp && !wasAd_ ? 1 : 0;
+        wasAd_ = adUp;
+        std::string current = stateOf(rt_, ads_);
+        if (current != state_) {
+            state_ = std::move(current);
+            stateSince_ = now_;
+        }
+        if (now_ - stateSince_ > report.stuckSecondsMax) {
+            report.stuckSecondsMax = now_ - stateSince_;
+            report.stuckState = state_;
+        }
+    }
+
+  private:
+    Runtime& rt_;
+    const DesktopAds& ads_;
+    std::string state_;
+    double stateSince_ = 0.0;
+    double now_ = 0.0;
+    bool wasStarted_ = false, wasRolling_ = false, wasAd_ = false;
+};
+
+}  // namespace
+
+FuzzReport fuzzSession(long long events, std::uint64_t seed,
+                       const std::function<void(const FuzzReport&)>& progress) {
+    FuzzReport report;
+    ScratchDataFolder data;
+    LoopbackResponder responder(seed);
+    prepareSession(data, responder, seed);
     {
         Runtime rt;
         PhysicsWorld::install(rt);
@@ -507,69 +587,24 @@ FuzzReport fuzzSession(long long events, std::uint64_t seed,
             return report;
         }
         GestureMaker maker(device, seed * 0x9E3779B97F4A7C15ull + 1);
-        std::string state = stateOf(rt, ads);
-        double stateSince = 0.0;
-        double now = 0.0;
-        bool wasStarted = false, wasRolling = false, wasAd = false;
+        SessionWatch watch(rt, ads);
         // Once the events are made, a few seconds for the last of them to take effect.
         long long settleFrames = 300;
         while (settleFrames > 0) {
             if (device.framesLeft() == 0) {
                 if (maker.events() < events) {
-                    const auto action = maker.next(findTargets(rt, ads), events - maker.events());
-                    googleAdManager* manager = googleAdManager::THIS;
-                    if (action == GestureMaker::Action::Back) {
-                        if (UICore* menu = menuController()) {
-                            (void)menu->back();
-                        }
-                    } else if (action != GestureMaker::Action::None && manager != nullptr) {
-                        if (action == GestureMaker::Action::Interstitial) {
-                            manager->ShowAdByType(1);
-                        } else if (action == GestureMaker::Action::Video) {
-                            manager->ShowVideo();
-                        } else {
-                            manager->ShowAdByType(3);
-                        }
-                    }
+                    applyAction(maker.next(findTargets(rt, ads), events - maker.events()));
                 } else {
                     --settleFrames;
                 }
             }
             rt.frame(kFrame);
             ++report.frames;
-            now += kFrame;
             // The desktop SDK answers from its own thread: give it a moment now and then.
             if (report.frames % 64 == 0) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-            const std::string found = nonFiniteState(rt, report.frames % 15 == 0);
-            if (!found.empty()) {
-                ++report.nan;
-                if (report.firstNan.empty()) {
-                    report.firstNan = found + " at frame " + std::to_string(report.frames);
-                }
-            }
-            if (PlayControl::isGameStarted && !wasStarted) {
-                ++report.games;
-                report.matchedGames += PlayControl::playerInfo.size() > 1 ? 1 : 0;
-            }
-            wasStarted = PlayControl::isGameStarted;
-            const PlayControl* pc = gameController();
-            const bool rolling = pc != nullptr && pc->isBallSport;
-            report.throws += rolling && !wasRolling ? 1 : 0;
-            wasRolling = rolling;
-            const bool adUp = ads.fullScreenAdShowing();
-            report.ads += adUp && !wasAd ? 1 : 0;
-            wasAd = adUp;
-            std::string current = stateOf(rt, ads);
-            if (current != state) {
-                state = std::move(current);
-                stateSince = now;
-            }
-            if (now - stateSince > report.stuckSecondsMax) {
-                report.stuckSecondsMax = now - stateSince;
-                report.stuckState = state;
-            }
+            watch.afterFrame(report);
             if (progress && report.frames % 60 == 0) {
                 report.events = maker.events();
                 progress(report);
@@ -578,10 +613,7 @@ FuzzReport fuzzSession(long long events, std::uint64_t seed,
         report.events = maker.events();
         Input::detach();
     }
-    Prefs::close();
-    resetGameState();
-    Settings::reset();
-    UrlOpener::setProgram("");
+    endSession();
     return report;
 }
 
@@ -606,6 +638,82 @@ void add(FuzzReport& total, const ChildReport& c) {
     total.matchedGames += c.matchedGames;
     total.throws += c.throws;
     total.ads += c.ads;
+}
+
+// The child's side of a session: its reports, then the text of the first non-finite value and
+// of the longest stretch in one state, down the pipe.
+[[noreturn]] void runChildSession(int fd, long long events, std::uint64_t seed) {
+    const auto send = [&](const FuzzReport& r, int done) {
+        const ChildReport c{r.events, r.nan,   r.stuckSecondsMax,
+                            r.frames, r.games, r.matchedGames,
+                            r.throws, r.ads,   done};
+        (void)!::write(fd, &c, sizeof c);
+    };
+    const FuzzReport r = fuzzSession(events, seed, [&](const FuzzReport& p) { send(p, 0); });
+    send(r, 1);
+    const std::string text = r.firstNan + "\n" + r.stuckState;
+    (void)!::write(fd, text.data(), text.size());
+    ::close(fd);
+    ::_exit(0);
+}
+
+// Everything the child wrote until it closed the pipe. A session that reports nothing for two
+// minutes is hung: it is ended and `hung` set.
+std::string readChild(int fd, pid_t child, bool& hung) {
+    std::string bytes;
+    char buffer[4096];
+    hung = false;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 120000) == 0) {
+            hung = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+// The child's bytes are whole records (a pipe never splits a write this small), the last one
+// done, then the text of the first non-finite value: the last record read, up to the done one,
+// with the text after it in `tail`.
+ChildReport lastReport(const std::string& bytes, std::string& tail) {
+    ChildReport c;
+    for (size_t at = 0; at + sizeof c <= bytes.size(); at += sizeof c) {
+        std::memcpy(&c, bytes.data() + at, sizeof c);
+        if (c.done == 1) {
+            tail = bytes.substr(at + sizeof c);
+            break;
+        }
+    }
+    return c;
+}
+
+std::string howSessionEnded(bool hung, int status) {
+    return hung                  ? std::string("hung")
+           : WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
+                                 : "died with status " + std::to_string(WEXITSTATUS(status));
+}
+
+void printTotals(const FuzzReport& total, const std::string& firstNan, std::ostream& out) {
+    if (!firstNan.empty()) {
+        out << "fuzz: first non-finite value: " << firstNan << "\n";
+    }
+    out << "fuzz: " << total.frames << " frames (" << total.frames / 60 << " s of game time), "
+        << total.games << " games begun (" << total.matchedGames << " against the rival), "
+        << total.throws << " balls thrown, " << total.ads << " full-screen ads\n";
+    if (!total.stuckState.empty()) {
+        out << "fuzz: the longest stretch in one state: " << total.stuckState << "\n";
+    }
+    char stuck[32];
+    std::snprintf(stuck, sizeof stuck, "%.1f", total.stuckSecondsMax);
+    out << "RESULT events=" << total.events << " crashes=" << total.crashes << " nan=" << total.nan
+        << " stuck_s_max=" << stuck << std::endl;
 }
 
 }  // namespace
@@ -645,61 +753,21 @@ int runFuzz(const std::vector<std::string>& argsIn, std::ostream& out) {
         }
         if (child == 0) {
             ::close(fds[0]);
-            const auto send = [&](const FuzzReport& r, int done) {
-                const ChildReport c{r.events, r.nan,   r.stuckSecondsMax,
-                                    r.frames, r.games, r.matchedGames,
-                                    r.throws, r.ads,   done};
-                (void)!::write(fds[1], &c, sizeof c);
-            };
-            const FuzzReport r = fuzzSession(events - total.events, sessionSeed,
-                                             [&](const FuzzReport& p) { send(p, 0); });
-            send(r, 1);
-            const std::string text = r.firstNan + "\n" + r.stuckState;
-            (void)!::write(fds[1], text.data(), text.size());
-            ::close(fds[1]);
-            ::_exit(0);
+            runChildSession(fds[1], events - total.events, sessionSeed);
         }
         ::close(fds[1]);
-        // Whole records (a pipe never splits a write this small), the last one done, then
-        // the text of the first non-finite value.
-        // A session that reports nothing for two minutes is hung: it is ended and counted.
-        std::string bytes;
-        char buffer[4096];
         bool hung = false;
-        for (;;) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 120000) == 0) {
-                hung = true;
-                ::kill(child, SIGKILL);
-                break;
-            }
-            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            bytes.append(buffer, static_cast<size_t>(n));
-        }
+        const std::string bytes = readChild(fds[0], child, hung);
         ::close(fds[0]);
-        ChildReport c;
         std::string tail;
-        for (size_t at = 0; at + sizeof c <= bytes.size(); at += sizeof c) {
-            std::memcpy(&c, bytes.data() + at, sizeof c);
-            if (c.done == 1) {
-                tail = bytes.substr(at + sizeof c);
-                break;
-            }
-        }
+        ChildReport c = lastReport(bytes, tail);
         int status = 0;
         ::waitpid(child, &status, 0);
         const bool clean = c.done == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (!clean) {
             ++total.crashes;
             out << "fuzz: session " << session << " (seed " << sessionSeed << ") "
-                << (hung ? std::string("hung")
-                    : WIFSIGNALED(status)
-                        ? "died of signal " + std::to_string(WTERMSIG(status))
-                        : "died with status " + std::to_string(WEXITSTATUS(status)))
-                << " after about " << c.events << " events\n";
+                << howSessionEnded(hung, status) << " after about " << c.events << " events\n";
             // The next session goes on from the last report, with the next seed.
             c.events = std::max<long long>(1, c.events);
             add(total, c);
@@ -720,19 +788,7 @@ int runFuzz(const std::vector<std::string>& argsIn, std::ostream& out) {
             break;
         }
     }
-    if (!firstNan.empty()) {
-        out << "fuzz: first non-finite value: " << firstNan << "\n";
-    }
-    out << "fuzz: " << total.frames << " frames (" << total.frames / 60 << " s of game time), "
-        << total.games << " games begun (" << total.matchedGames << " against the rival), "
-        << total.throws << " balls thrown, " << total.ads << " full-screen ads\n";
-    if (!total.stuckState.empty()) {
-        out << "fuzz: the longest stretch in one state: " << total.stuckState << "\n";
-    }
-    char stuck[32];
-    std::snprintf(stuck, sizeof stuck, "%.1f", total.stuckSecondsMax);
-    out << "RESULT events=" << total.events << " crashes=" << total.crashes << " nan=" << total.nan
-        << " stuck_s_max=" << stuck << std::endl;
+    printTotals(total, firstNan, out);
     return total.crashes == 0 && total.nan == 0 ? 0 : 1;
 }
 

@@ -94,6 +94,40 @@ bool takeWindowOptions(std::vector<std::string>& args, WindowOptions& o) {
     return true;
 }
 
+// Whether --screen and --show-ad name what there is (empty for none); says which there are when
+// not.
+bool knownScreenAndAd(const std::string& screen, const std::string& showAd) {
+    if (!screen.empty() && !ScreenPicker::isKnown(screen)) {
+        Log::error("play: --screen takes one of " + ScreenPicker::names() + ", not \"" + screen +
+                   "\"");
+        return false;
+    }
+    if (!showAd.empty() && showAd != "banner" && showAd != "interstitial" && showAd != "video") {
+        Log::error("play: --show-ad takes banner, interstitial or video, not \"" + showAd + "\"");
+        return false;
+    }
+    return true;
+}
+
+// Shows the ad --show-ad names through the ads manager, which is there.
+void showAdNamed(const std::string& showAd) {
+    if (showAd == "banner") {
+        googleAdManager::THIS->ShowAdByType(3);
+    } else if (showAd == "interstitial") {
+        googleAdManager::THIS->ShowAdByType(1);
+    } else {
+        googleAdManager::THIS->ShowVideo();
+    }
+}
+
+void printSteadyClock(std::ostream& out) {
+    out << "first_frame_steady_ns="
+        << std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+               .count()
+        << std::endl;
+}
+
 }  // namespace
 
 bool openWindow(std::vector<std::string>& args, WindowOptions& options, GameWindow& window) {
@@ -204,13 +238,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (!cl.finish(kPlayUsage)) {
         return 2;
     }
-    if (!screen.empty() && !ScreenPicker::isKnown(screen)) {
-        Log::error("play: --screen takes one of " + ScreenPicker::names() + ", not \"" + screen +
-                   "\"");
-        return 2;
-    }
-    if (!showAd.empty() && showAd != "banner" && showAd != "interstitial" && showAd != "video") {
-        Log::error("play: --show-ad takes banner, interstitial or video, not \"" + showAd + "\"");
+    if (!knownScreenAndAd(screen, showAd)) {
         return 2;
     }
     if (!options.screenshot.empty() && options.frames == 0) {
@@ -243,13 +271,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
         picker.afterFrame();
         // Three seconds in: the desktop SDK has loaded its first ads by then.
         if (++frame == 180 && !showAd.empty() && googleAdManager::THIS != nullptr) {
-            if (showAd == "banner") {
-                googleAdManager::THIS->ShowAdByType(3);
-            } else if (showAd == "interstitial") {
-                googleAdManager::THIS->ShowAdByType(1);
-            } else {
-                googleAdManager::THIS->ShowVideo();
-            }
+            showAdNamed(showAd);
         }
         return true;
     };
@@ -260,11 +282,7 @@ int runPlay(const std::vector<std::string>& argsIn, std::ostream& out) {
     loop.afterPresent = [&] {
         if (!reported) {
             reported = true;
-            out << "first_frame_steady_ns="
-                << std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                       .count()
-                << std::endl;
+            printSteadyClock(out);
         }
     };
     const int status = runWindowLoop(window, rt, loop);

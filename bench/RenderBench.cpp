@@ -221,6 +221,65 @@ struct ReplayShots {
     }
 };
 
+// The rounds' figures for BM_RenderThrowAndReplay: each round's throw and replay frames
+// compared, and what the renderer drew for each kind.
+struct ThrowReplayTally {
+    PairedFigure p99, med, cpuP99, cpuMed;
+    PhaseFrames throwCounts, replayCounts;
+    size_t compared = 0;
+
+    // A round's frames: the same number of each kind compared (the longer kind's spread evenly
+    // over it); a round without both kinds is left out.
+    void addRound(const PhaseFrames& rolling, const PhaseFrames& replaying) {
+        const size_t n = std::min(rolling.wall.size(), replaying.wall.size());
+        if (n == 0) {
+            return;
+        }
+        compared += n;
+        p99.add(percentile(spread(rolling.wall, n), 0.99),
+                percentile(spread(replaying.wall, n), 0.99));
+        med.add(median(rolling.wall), median(replaying.wall));
+        cpuP99.add(percentile(spread(rolling.cpu, n), 0.99),
+                   percentile(spread(replaying.cpu, n), 0.99));
+        cpuMed.add(median(rolling.cpu), median(replaying.cpu));
+        throwCounts.addCounts(rolling);
+        replayCounts.addCounts(replaying);
+    }
+
+    // The medians over the rounds into gReplay (for the RESULT lines) and the counters.
+    void publish(benchmark::State& state) const {
+        ReplayFigures& f = gReplay;
+        f.rounds = static_cast<int>(p99.ratios.size());
+        f.framesPerRound = static_cast<double>(compared) / f.rounds;
+        f.throwP99 = median(p99.throwSide);
+        f.replayP99 = median(p99.replaySide);
+        f.ratio = median(p99.ratios);
+        f.throwMedian = median(med.throwSide);
+        f.replayMedian = median(med.replaySide);
+        f.medianRatio = median(med.ratios);
+        f.throwCpuP99 = median(cpuP99.throwSide);
+        f.replayCpuP99 = median(cpuP99.replaySide);
+        f.cpuRatio = median(cpuP99.ratios);
+        f.cpuMedianRatio = median(cpuMed.ratios);
+        state.counters["rounds"] = f.rounds;
+        state.counters["frames"] = f.framesPerRound;
+        state.counters["throw_p99_ms"] = f.throwP99;
+        state.counters["replay_p99_ms"] = f.replayP99;
+        state.counters["throw_cpu_med_ms"] = median(cpuMed.throwSide);
+        state.counters["replay_cpu_med_ms"] = median(cpuMed.replaySide);
+        // Per frame, what each kind drew: for finding where a replay frame costs more.
+        for (auto [name, c] :
+             {std::pair{"throw", &throwCounts}, std::pair{"replay", &replayCounts}}) {
+            const double frames = std::max<double>(1.0, static_cast<double>(c->frames));
+            const std::string prefix = name;
+            state.counters[prefix + "_draws"] = c->drawCalls / frames;
+            state.counters[prefix + "_main_draws"] = c->mainDrawCalls / frames;
+            state.counters[prefix + "_shadow_draws"] = c->shadowCasterDraws / frames;
+            state.counters[prefix + "_probes"] = c->probes / frames;
+        }
+    }
+};
+
 // Rounds of a straight throw and then its replay, played once during the machine cycle: the
 // frames while the ball rolls beside the frames of the replay, interleaved round by round so
 // that the machine's load falls on both alike. Each round compares the same number of frames
@@ -239,9 +298,7 @@ void BM_RenderThrowAndReplay(benchmark::State& state) {
         shots.folder = folder;
         std::filesystem::create_directories(shots.folder);
     }
-    PairedFigure p99, med, cpuP99, cpuMed;
-    PhaseFrames throwCounts, replayCounts;
-    size_t compared = 0;
+    ThrowReplayTally tally;
     bool everyRoundReplayed = true;
     int round = 0;
     for (auto _ : state) {
@@ -290,52 +347,13 @@ void BM_RenderThrowAndReplay(benchmark::State& state) {
         benchmark::DoNotOptimize(r.pinsDown);
         ++round;
         everyRoundReplayed = everyRoundReplayed && replayStarted;
-        const size_t n = std::min(rolling.wall.size(), replaying.wall.size());
-        if (n == 0) {
-            continue;
-        }
-        compared += n;
-        p99.add(percentile(spread(rolling.wall, n), 0.99),
-                percentile(spread(replaying.wall, n), 0.99));
-        med.add(median(rolling.wall), median(replaying.wall));
-        cpuP99.add(percentile(spread(rolling.cpu, n), 0.99),
-                   percentile(spread(replaying.cpu, n), 0.99));
-        cpuMed.add(median(rolling.cpu), median(replaying.cpu));
-        throwCounts.addCounts(rolling);
-        replayCounts.addCounts(replaying);
+        tally.addRound(rolling, replaying);
     }
-    if (!everyRoundReplayed || p99.ratios.empty()) {
+    if (!everyRoundReplayed || tally.p99.ratios.empty()) {
         state.SkipWithError("a round had no replay");
         return;
     }
-    ReplayFigures& f = gReplay;
-    f.rounds = static_cast<int>(p99.ratios.size());
-    f.framesPerRound = static_cast<double>(compared) / f.rounds;
-    f.throwP99 = median(p99.throwSide);
-    f.replayP99 = median(p99.replaySide);
-    f.ratio = median(p99.ratios);
-    f.throwMedian = median(med.throwSide);
-    f.replayMedian = median(med.replaySide);
-    f.medianRatio = median(med.ratios);
-    f.throwCpuP99 = median(cpuP99.throwSide);
-    f.replayCpuP99 = median(cpuP99.replaySide);
-    f.cpuRatio = median(cpuP99.ratios);
-    f.cpuMedianRatio = median(cpuMed.ratios);
-    state.counters["rounds"] = f.rounds;
-    state.counters["frames"] = f.framesPerRound;
-    state.counters["throw_p99_ms"] = f.throwP99;
-    state.counters["replay_p99_ms"] = f.replayP99;
-    state.counters["throw_cpu_med_ms"] = median(cpuMed.throwSide);
-    state.counters["replay_cpu_med_ms"] = median(cpuMed.replaySide);
-    // Per frame, what each kind drew: for finding where a replay frame costs more.
-    for (auto [name, c] : {std::pair{"throw", &throwCounts}, std::pair{"replay", &replayCounts}}) {
-        const double frames = std::max<double>(1.0, static_cast<double>(c->frames));
-        const std::string prefix = name;
-        state.counters[prefix + "_draws"] = c->drawCalls / frames;
-        state.counters[prefix + "_main_draws"] = c->mainDrawCalls / frames;
-        state.counters[prefix + "_shadow_draws"] = c->shadowCasterDraws / frames;
-        state.counters[prefix + "_probes"] = c->probes / frames;
-    }
+    tally.publish(state);
 }
 BENCHMARK(BM_RenderThrowAndReplay)->Iterations(11)->Unit(benchmark::kMillisecond);
 

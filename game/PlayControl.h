@@ -227,6 +227,11 @@ class PlayControl : public Component {
     void generateAIRivalLevel();
     void matchAIRivalLevel(int userAverageScore);
     void triggerBallReseter();
+    // Pieces of the pinsetter's cycle.
+    void lowerReseter(const Vector3& travel, const Vector3& carry);
+    void raiseReseter(const Vector3& travel, const Vector3& carry);
+    void startSweep();
+    void finishReseterCycle();
     void triggerResetBall();
     void checkBallColumn();
     void resetAllBallColumn();

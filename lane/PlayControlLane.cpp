@@ -121,8 +121,7 @@ void PlayControl::triggerBallReseter() {
     const float dt = Time::deltaTime();
     reseterStartupTime -= dt;
     isReseterFinishedWorking = false;
-    Transform& setter = ballReseter->transform();
-    const float y = setter.localPosition().y;
+    const float y = ballReseter->transform().localPosition().y;
     const Vector3 travel(0.0f, 0.0f, reseterWorkSpeed * dt);  // along its own axis
     const Vector3 carry(0.0f, reseterWorkSpeed * dt, 0.0f);   // along a pin's own axis
 
@@ -131,20 +130,7 @@ void PlayControl::triggerBallReseter() {
             return;  // the pause counts down
         }
         if (y > kReseterBottom) {
-            setter.translate(-travel);
-            if (reseterWorkStep == 2) {
-                // Down with the standing pins, or with the fresh rack.
-                if (!leftBallColumn.empty()) {
-                    for (GameObject* pin : leftBallColumn) {
-                        makeKinematic(pin, true);
-                        pin->transform().translate(-carry);
-                    }
-                } else {
-                    for (size_t i = 0; i < std::min<size_t>(ballColumn.size(), 10); ++i) {
-                        ballColumn[i]->transform().translate(-carry);
-                    }
-                }
-            }
+            lowerReseter(travel, carry);
             return;
         }
         reseterWorkDirection = 1;
@@ -156,47 +142,76 @@ void PlayControl::triggerBallReseter() {
         return;
     }
     if (y < kReseterTop) {
-        setter.translate(travel);
-        if (reseterWorkStep == 1) {
-            for (GameObject* pin : leftBallColumn) {  // the standing pins rise with it
-                makeKinematic(pin, true);
-                pin->transform().translate(carry);
-            }
-        } else {
-            // Released as it rises. A fallen pin the sweep parked under the lane stays parked
-            // until the next fresh rack: released there, inside the lane's body, it would be
-            // pushed out underneath and fall for ever.
-            for (size_t i = 0; i < std::min<size_t>(ballColumn.size(), 10); ++i) {
-                if (!CleanerAnimation::isParked(*ballColumn[i])) {
-                    makeKinematic(ballColumn[i], false);
-                }
-            }
-        }
+        raiseReseter(travel, carry);
         return;
     }
 
     reseterStartupTime = 1.0f;
     reseterWorkDirection = 0;
     if (reseterWorkStep == 1) {
-        // End of the first half: sweep, and square the standing pins on their spots.
-        isCleanerWorking = true;
-        if (cleanerAnimator != nullptr) {
-            cleanerAnimator->clean = true;
-        }
-        const size_t count = std::min(leftBallColumnIdx.size(), leftBallColumn.size());
-        for (size_t i = 0; i < count; ++i) {
-            GameObject* marker = childNamed(pinsPos, "pin_" + std::to_string(leftBallColumnIdx[i]));
-            if (marker == nullptr) {
-                continue;
-            }
-            Transform& t = leftBallColumn[i]->transform();
-            const Vector3 spot = marker->transform().localPosition();
-            t.setLocalPosition(Vector3(spot.x, t.localPosition().y, spot.z));
-            t.setLocalRotation(marker->transform().localRotation());
-        }
+        startSweep();
         return;
     }
-    // End of the cycle.
+    finishReseterCycle();
+}
+
+void PlayControl::lowerReseter(const Vector3& travel, const Vector3& carry) {
+    ballReseter->transform().translate(-travel);
+    if (reseterWorkStep == 2) {
+        // Down with the standing pins, or with the fresh rack.
+        if (!leftBallColumn.empty()) {
+            for (GameObject* pin : leftBallColumn) {
+                makeKinematic(pin, true);
+                pin->transform().translate(-carry);
+            }
+        } else {
+            for (size_t i = 0; i < std::min<size_t>(ballColumn.size(), 10); ++i) {
+                ballColumn[i]->transform().translate(-carry);
+            }
+        }
+    }
+}
+
+void PlayControl::raiseReseter(const Vector3& travel, const Vector3& carry) {
+    ballReseter->transform().translate(travel);
+    if (reseterWorkStep == 1) {
+        for (GameObject* pin : leftBallColumn) {  // the standing pins rise with it
+            makeKinematic(pin, true);
+            pin->transform().translate(carry);
+        }
+    } else {
+        // Released as it rises. A fallen pin the sweep parked under the lane stays parked
+        // until the next fresh rack: released there, inside the lane's body, it would be
+        // pushed out underneath and fall for ever.
+        for (size_t i = 0; i < std::min<size_t>(ballColumn.size(), 10); ++i) {
+            if (!CleanerAnimation::isParked(*ballColumn[i])) {
+                makeKinematic(ballColumn[i], false);
+            }
+        }
+    }
+}
+
+// End of the first half: sweep, and square the standing pins on their spots.
+void PlayControl::startSweep() {
+    isCleanerWorking = true;
+    if (cleanerAnimator != nullptr) {
+        cleanerAnimator->clean = true;
+    }
+    const size_t count = std::min(leftBallColumnIdx.size(), leftBallColumn.size());
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* marker = childNamed(pinsPos, "pin_" + std::to_string(leftBallColumnIdx[i]));
+        if (marker == nullptr) {
+            continue;
+        }
+        Transform& t = leftBallColumn[i]->transform();
+        const Vector3 spot = marker->transform().localPosition();
+        t.setLocalPosition(Vector3(spot.x, t.localPosition().y, spot.z));
+        t.setLocalRotation(marker->transform().localRotation());
+    }
+}
+
+// End of the cycle.
+void PlayControl::finishReseterCycle() {
     isBallSport = false;
     isFinishedHitBall = false;
     reseterWorkStep = 1;

@@ -23,6 +23,47 @@ bool inRightGroup(int n) {
     return n == 3 || n == 5 || n == 9 || n == 10;
 }
 
+// The numbered pins left standing: the lowest numbered one below 10, and the two sides of the
+// rack a spare throw weighs against each other.
+struct StandingGroups {
+    GameObject* lowest = nullptr;
+    int lowestNumber = 0;
+    std::vector<GameObject*> left;   // 2, 4, 7, 8
+    std::vector<GameObject*> right;  // 3, 5, 9, 10
+};
+
+StandingGroups groupStanding(const std::vector<GameObject*>& standing) {
+    StandingGroups g;
+    for (GameObject* pin : standing) {
+        if (pin == nullptr) {
+            continue;
+        }
+        const std::optional<int> n = pinNumber(pin->name());
+        if (!n) {
+            continue;
+        }
+        if (*n < 10 && (g.lowest == nullptr || *n < g.lowestNumber)) {
+            g.lowest = pin;
+            g.lowestNumber = *n;
+        }
+        if (inLeftGroup(*n)) {
+            g.left.push_back(pin);
+        } else if (inRightGroup(*n)) {
+            g.right.push_back(pin);
+        }
+    }
+    return g;
+}
+
+bool hasPinNamed(const std::vector<GameObject*>& group, const char* text) {
+    for (GameObject* pin : group) {
+        if (pinNumberText(pin->name()) == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A normalised linear blend of two rotations along the shorter way.
 Quaternion blendRotation(const Quaternion& from, Quaternion to, float t) {
     if (glm::dot(from, to) < 0.0f) {
@@ -109,36 +150,11 @@ Vector2 PlayControl::planFullRackThrow(float curveDraw) {
 }
 
 Vector2 PlayControl::planSpareThrow() {
-    GameObject* lowest = nullptr;
-    int lowestNumber = 0;
-    std::vector<GameObject*> left;   // 2, 4, 7, 8
-    std::vector<GameObject*> right;  // 3, 5, 9, 10
-    for (GameObject* pin : leftBallColumn) {
-        if (pin == nullptr) {
-            continue;
-        }
-        const std::optional<int> n = pinNumber(pin->name());
-        if (!n) {
-            continue;
-        }
-        if (*n < 10 && (lowest == nullptr || *n < lowestNumber)) {
-            lowest = pin;
-            lowestNumber = *n;
-        }
-        if (inLeftGroup(*n)) {
-            left.push_back(pin);
-        } else if (inRightGroup(*n)) {
-            right.push_back(pin);
-        }
-    }
-    const auto hasPinNamed = [](const std::vector<GameObject*>& group, const char* text) {
-        for (GameObject* pin : group) {
-            if (pinNumberText(pin->name()) == text) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const StandingGroups standing = groupStanding(leftBallColumn);
+    const std::vector<GameObject*>& left = standing.left;
+    const std::vector<GameObject*>& right = standing.right;
+    GameObject* const lowest = standing.lowest;
+    const int lowestNumber = standing.lowestNumber;
     const size_t a = left.size();
     const size_t b = right.size();
     const size_t n = leftBallColumn.size();

@@ -391,19 +391,15 @@ void buildNeighbours(Scene& scene, const std::string& suffix, int from, int to,
     }
 }
 
-void buildSurroundings(Scene& scene, const CoarsePins& pins) {
+// The masking unit's height span above the lane and the z of its face; the hall's ceiling.
+constexpr float kMaskBottom = 1.0f, kMaskTop = 1.75f, kMaskZ = 10.45f;
+constexpr float kCeiling = 3.2f;
+
+// Capping: the raised strips between two lanes' gutters, from the approach to the pit.
+void buildCapping(Scene& scene) {
     const float top = V::surfaceTop;
     const float p = D::lanePitch;
     const int n = D::neighbours;
-
-    // The lanes nearest ours in one set of meshes; the farther ones, seen only when the menu's
-    // camera sways toward them, in a set per side (which the game's view down the lane can leave
-    // out), with pins of a few dozen vertices.
-    buildNeighbours(scene, "", -D::nearNeighbours, D::nearNeighbours, pins);
-    buildNeighbours(scene, "FarLeft", -n, -D::nearNeighbours - 1, pins);
-    buildNeighbours(scene, "FarRight", D::nearNeighbours + 1, n, pins);
-
-    // Capping: the raised strips between two lanes' gutters, from the approach to the pit.
     auto capping = newMesh("Capping");
     const float capFrom = V::foulLineZ, capTo = V::deckStartZ;
     const float capX0 = V::rightGutterWallX + kWallThickness;
@@ -419,22 +415,22 @@ void buildSurroundings(Scene& scene, const CoarsePins& pins) {
             math::identity(), cellsAt(std::abs(centre - V::centreX) - halfWidth));
     }
     drawn(scene, "Capping", capping, {material("Capping", kCapping, 0.75f, 0.15f)}, true);
+}
 
-    // The masking unit across every lane above the pins, and the wall above it.
-    const float x0 = V::centreX - (static_cast<float>(n) + 0.5f) * p;
-    const float x1 = V::centreX + (static_cast<float>(n) + 0.5f) * p;
-    const float maskBottom = 1.0f, maskTop = 1.75f, maskZ = 10.45f;
+// The masking unit across every lane above the pins, from x0 to x1, with our lane's screen.
+void buildMaskingUnit(Scene& scene, float x0, float x1) {
+    const float p = D::lanePitch;
     auto mask = newMesh("MaskingUnit");
-    appendBox(*mask, Vector3(0.5f * (x1 - x0), 0.5f * (maskTop - maskBottom), 0.08f),
-              Vector3(0.5f * (x0 + x1), 0.5f * (maskTop + maskBottom), maskZ + 0.08f));
+    appendBox(*mask, Vector3(0.5f * (x1 - x0), 0.5f * (kMaskTop - kMaskBottom), 0.08f),
+              Vector3(0.5f * (x0 + x1), 0.5f * (kMaskTop + kMaskBottom), kMaskZ + 0.08f));
     // The panel's picture repeats once per lane, starting at a lane's edge.
     for (size_t i = 0; i < mask->uvs.size(); ++i) {
         mask->uvs[i] = Vector2(mask->vertices[i].x - (V::centreX - 0.5f * p) + 100.0f * p,
-                               mask->vertices[i].y - maskBottom);
+                               mask->vertices[i].y - kMaskBottom);
     }
     Material panel = material("MaskingUnit", Vector4(0.5f, 0.5f, 0.55f, 1.0f), 0.4f);
     panel.setMainTexture(texture("Textures/Masking/masking_panel", 1024, 256));
-    panel.textureScale = Vector2(1.0f / p, 1.0f / (maskTop - maskBottom));
+    panel.textureScale = Vector2(1.0f / p, 1.0f / (kMaskTop - kMaskBottom));
     panel.emission = Vector3(0.9f);
     // Our lane's screen, its second sub-mesh: a thin plate on the unit's face, the slides
     // stretched over its front (u to the right, v up).
@@ -443,7 +439,7 @@ void buildSurroundings(Scene& scene, const CoarsePins& pins) {
     const float sx0 = V::centreX - 0.5f * D::screenWidth, sx1 = V::centreX + 0.5f * D::screenWidth;
     const float sy0 = D::screenBottom, sy1 = D::screenBottom + D::screenHeight;
     appendBox(*mask, Vector3(0.5f * D::screenWidth, 0.5f * D::screenHeight, 0.01f),
-              Vector3(V::centreX, 0.5f * (sy0 + sy1), maskZ - 0.01f));
+              Vector3(V::centreX, 0.5f * (sy0 + sy1), kMaskZ - 0.01f));
     for (size_t i = screenFirst; i < mask->vertices.size(); ++i) {
         mask->uvs[i] = Vector2((mask->vertices[i].x - sx0) / (sx1 - sx0),
                                (mask->vertices[i].y - sy0) / (sy1 - sy0));
@@ -462,12 +458,13 @@ void buildSurroundings(Scene& scene, const CoarsePins& pins) {
     }
     slides->animationTime = D::screenSlideSeconds;
     slides->animationSpeed = D::screenFadeFactor;
+}
 
-    constexpr float kCeiling = 3.2f;
+void buildRoom(Scene& scene, float x0, float x1) {
     auto room = newMesh("Room");
     // The wall above the masking unit, the side walls and the ceiling.
-    appendAcrossHall(*room, x0, x1, Vector2(0.5f * (kCeiling - maskTop), 0.1f),
-                     Vector2(0.5f * (kCeiling + maskTop), maskZ + 0.1f));
+    appendAcrossHall(*room, x0, x1, Vector2(0.5f * (kCeiling - kMaskTop), 0.1f),
+                     Vector2(0.5f * (kCeiling + kMaskTop), kMaskZ + 0.1f));
     appendAcrossHall(*room, x0 - 0.3f, x1 + 0.3f, Vector2(0.1f, 13.0f),
                      Vector2(kCeiling + 0.1f, 1.5f));
     for (const float x : {x0 - 0.2f, x1 + 0.2f}) {
@@ -477,7 +474,11 @@ void buildSurroundings(Scene& scene, const CoarsePins& pins) {
     }
     appendAcrossHall(*room, x0, x1, Vector2(0.6f, 0.1f), Vector2(0.4f, V::backWallZ + 0.6f));
     drawn(scene, "Room", room, {material("Room", Vector4(0.36f, 0.33f, 0.45f, 1.0f), 0.2f)});
+}
 
+void buildHallLights(Scene& scene, float x0, float x1) {
+    const float p = D::lanePitch;
+    const int n = D::neighbours;
     // Rows of ceiling lights across the lanes.
     auto lamps = newMesh("CeilingLights");
     for (float z = -7.0f; z < 10.0f; z += 2.6f) {
@@ -493,10 +494,29 @@ void buildSurroundings(Scene& scene, const CoarsePins& pins) {
     // A strip of neon along the masking unit's lower edge.
     auto neon = newMesh("MaskingNeon");
     appendBox(*neon, Vector3(0.5f * (x1 - x0), 0.012f, 0.012f),
-              Vector3(0.5f * (x0 + x1), maskBottom + 0.012f, maskZ - 0.015f));
+              Vector3(0.5f * (x0 + x1), kMaskBottom + 0.012f, kMaskZ - 0.015f));
     Material neonGlow = material("MaskingNeon", Vector4(0.2f, 0.6f, 1.0f, 1.0f), 0.1f);
     neonGlow.emission = Vector3(0.25f, 0.75f, 1.0f);
     drawn(scene, "MaskingNeon", neon, {neonGlow});
+}
+
+void buildSurroundings(Scene& scene, const CoarsePins& pins) {
+    const float p = D::lanePitch;
+    const int n = D::neighbours;
+
+    // The lanes nearest ours in one set of meshes; the farther ones, seen only when the menu's
+    // camera sways toward them, in a set per side (which the game's view down the lane can leave
+    // out), with pins of a few dozen vertices.
+    buildNeighbours(scene, "", -D::nearNeighbours, D::nearNeighbours, pins);
+    buildNeighbours(scene, "FarLeft", -n, -D::nearNeighbours - 1, pins);
+    buildNeighbours(scene, "FarRight", D::nearNeighbours + 1, n, pins);
+    buildCapping(scene);
+    // The masking unit, the wall above it and the room span every lane.
+    const float x0 = V::centreX - (static_cast<float>(n) + 0.5f) * p;
+    const float x1 = V::centreX + (static_cast<float>(n) + 0.5f) * p;
+    buildMaskingUnit(scene, x0, x1);
+    buildRoom(scene, x0, x1);
+    buildHallLights(scene, x0, x1);
 }
 
 // --- lights ---
