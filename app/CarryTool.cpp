@@ -65,20 +65,10 @@ std::string leaveText(const std::vector<int>& standing) {
     return out;
 }
 
-CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins) {
-    CarryThrow result;
-    GameHarness h;
-    const scene::GameSceneObjects& game = h.game;
-    PlayControl& pc = h.control();
-    if (!withPins) {
-        game.lane.pinsParent->setActive(false);
-    }
-    // The camera is at the lane, as in a game under way: it starts in the game's pose, and the
-    // menu's glide to there, which snaps it back to that pose on its first step, would take back
-    // the sideways shift below.
-    UICore::isShowingUI = false;
-    h.startGame({"Player 2"});
-    pc.curAIRivalLevelIdx = plan.mode == CarryMode::Rival ? plan.level : 3;
+namespace {
+
+// Runs the frames until the lane is ready for a throw; returns the simulated time they took.
+double waitUntilReady(GameHarness& h, PlayControl& pc) {
     double t = 0.0;
     const auto ready = [&] {
         return !pc.isBallSport && !pc.isResetingBall && !PlayControl::isOverReseting &&
@@ -88,9 +78,11 @@ CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins) {
         h.frame(kFrame);
         t += kFrame;
     }
+    return t;
+}
 
-    // The ball is placed on the approach as a player places it, and the rival plans from there.
-    GameObject& ball = *game.lane.ball;
+// The ball is placed on the approach as a player places it, and the rival plans from there.
+void planThrow(const CarryPlan& plan, GameObject& ball, PlayControl& pc) {
     std::optional<float> start = plan.startX;
     if (!start && plan.mode != CarryMode::Rival) {
         start = plan.side == PocketSide::OneThree ? kHomeX : kMirrorHomeX;
@@ -120,13 +112,13 @@ CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins) {
     }
     pc.throwAsRival();
     Random::clearScript();
-    result.side = sideOf(pc);
-    result.curveAngle = PlayControl::shootParam.angularAngle;
+}
 
-    // The whole throw moves sideways: the ball where it waits, the start it glides to, the aim
-    // and the camera that the launch waits for. The direction and the hook's start depend only
-    // on differences, so they stay; so does the moment of the launch, and with it the frames
-    // of the curve push against the physics steps, on which the hook depends.
+// The whole throw moves sideways: the ball where it waits, the start it glides to, the aim
+// and the camera that the launch waits for. The direction and the hook's start depend only
+// on differences, so they stay; so does the moment of the launch, and with it the frames
+// of the curve push against the physics steps, on which the hook depends.
+void shiftThrow(GameObject& ball, PlayControl& pc, float shift) {
     const Vector3 across(shift, 0.0f, 0.0f);
     ball.transform().setPosition(ball.transform().position() + across);
     if (pc.mainCam != nullptr) {
@@ -135,7 +127,12 @@ CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins) {
     }
     pc.AIShootStartPos.x += shift;
     pc.AIAimShootPos.x += shift;
+}
 
+// Follows the ball from the launch to the pins (or, without pins, to the head pin's line),
+// measuring its speed, its entry angle and where it crosses that line.
+void followThrow(GameHarness& h, PlayControl& pc, GameObject& ball, double t, bool withPins,
+                 CarryThrow& result) {
     Rigidbody* body = ball.getComponent<Rigidbody>();
     int framesSinceLaunch = 0;
     Vector3 last = ball.transform().position();
@@ -176,13 +173,46 @@ CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins) {
             break;
         }
     }
-    if (withPins) {
-        for (GameObject* pin : pc.ballColumn) {
-            if (!isPinDown(pin->transform())) {
-                result.standing.push_back(pinNumber(pin->name()).value_or(0));
-            }
+}
+
+// The numbers of the pins left standing, in order.
+std::vector<int> standingPins(const PlayControl& pc) {
+    std::vector<int> standing;
+    for (GameObject* pin : pc.ballColumn) {
+        if (!isPinDown(pin->transform())) {
+            standing.push_back(pinNumber(pin->name()).value_or(0));
         }
-        std::sort(result.standing.begin(), result.standing.end());
+    }
+    std::sort(standing.begin(), standing.end());
+    return standing;
+}
+
+}  // namespace
+
+CarryThrow carryThrow(const CarryPlan& plan, float shift, bool withPins) {
+    CarryThrow result;
+    GameHarness h;
+    const scene::GameSceneObjects& game = h.game;
+    PlayControl& pc = h.control();
+    if (!withPins) {
+        game.lane.pinsParent->setActive(false);
+    }
+    // The camera is at the lane, as in a game under way: it starts in the game's pose, and the
+    // menu's glide to there, which snaps it back to that pose on its first step, would take back
+    // the sideways shift below.
+    UICore::isShowingUI = false;
+    h.startGame({"Player 2"});
+    pc.curAIRivalLevelIdx = plan.mode == CarryMode::Rival ? plan.level : 3;
+    const double t = waitUntilReady(h, pc);
+
+    GameObject& ball = *game.lane.ball;
+    planThrow(plan, ball, pc);
+    result.side = sideOf(pc);
+    result.curveAngle = PlayControl::shootParam.angularAngle;
+    shiftThrow(ball, pc, shift);
+    followThrow(h, pc, ball, t, withPins, result);
+    if (withPins) {
+        result.standing = standingPins(pc);
     }
     return result;
 }
@@ -241,9 +271,17 @@ struct OffsetTally {
     double strikeRate() const { return throws > 0 ? 100.0 * strikes / throws : 0.0; }
 };
 
-}  // namespace
+// What the command line asks for.
+struct CarryRun {
+    CarryPlan plan;
+    int from = 0;
+    int to = 0;
+    long long throws = 0;
+    std::uint64_t seed = 0;
+};
 
-int runCarry(const std::vector<std::string>& args, std::ostream& out) {
+// Reads the command line; reports a bad option and returns nothing.
+std::optional<CarryRun> parseCarry(const std::vector<std::string>& args) {
     CommandLine cl(args);
     const std::string modeText = cl.option("--mode", "hook");
     const std::string sideText = cl.option("--side", "1-3");
@@ -256,9 +294,10 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
         "carry [--mode hook|straight|rival] [--side 1-3|1-2] [--level 0-3] [--start X] "
         "[--offsets A..B] [--throws N] [--seed S]";
     if (!cl.finish(usage)) {
-        return 2;
+        return std::nullopt;
     }
-    CarryPlan plan;
+    CarryRun run;
+    CarryPlan& plan = run.plan;
     if (modeText == "hook") {
         plan.mode = CarryMode::Hook;
     } else if (modeText == "straight") {
@@ -267,7 +306,7 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
         plan.mode = CarryMode::Rival;
     } else {
         Log::error("carry: the mode is hook, straight or rival, not \"" + modeText + "\"");
-        return 2;
+        return std::nullopt;
     }
     if (sideText == "1-3") {
         plan.side = PocketSide::OneThree;
@@ -275,11 +314,11 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
         plan.side = PocketSide::OneTwo;
     } else {
         Log::error("carry: the side is 1-3 or 1-2, not \"" + sideText + "\"");
-        return 2;
+        return std::nullopt;
     }
     if (level < 0 || level > 3) {
         Log::error("carry: the rival's level is 0 to 3, not " + std::to_string(level));
-        return 2;
+        return std::nullopt;
     }
     plan.level = static_cast<int>(level);
     if (!startText.empty()) {
@@ -289,40 +328,54 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
                 "carry: --start wants a lane x on the approach, between -1.49 and -0.35, "
                 "not \"" +
                 startText + "\"");
-            return 2;
+            return std::nullopt;
         }
         plan.startX = x;
     }
-    int from = 0, to = 0;
-    if (!parseOffsets(offsetsText, from, to) || from < -30 || to > 30) {
+    if (!parseOffsets(offsetsText, run.from, run.to) || run.from < -30 || run.to > 30) {
         Log::error(
             "carry: --offsets wants A..B in whole centimetres, A <= B, within -30..30, "
             "not \"" +
             offsetsText + "\"");
-        return 2;
+        return std::nullopt;
     }
     if (throws < 1) {
         Log::error("carry: --throws wants at least 1");
-        return 2;
+        return std::nullopt;
     }
+    run.throws = throws;
+    run.seed = seed;
+    return run;
+}
 
-    Log::setQuiet(true);  // each fresh scene logs its missing ads SDK
+// The tallies of every offset, and the ball's speeds and entry angle summed over the throws
+// that measured them.
+struct CarryTotals {
+    std::map<int, OffsetTally> tallies;
+    double launchSpeed = 0.0;
+    double speedAtPins = 0.0;
+    double angle = 0.0;
+    long long measured = 0;
+    size_t throws = 0;
+};
+
+// Plans the throws, keeps those that reach the pins, and throws each at every offset.
+CarryTotals throwAtOffsets(const CarryRun& run) {
     std::vector<CarryPlan> plans;
     std::vector<CarryCalibration> calibrations;
-    for (long long i = 0; i < throws; ++i) {
-        CarryPlan p = plan;
-        p.seed = planSeed(seed, i);
+    for (long long i = 0; i < run.throws; ++i) {
+        CarryPlan p = run.plan;
+        p.seed = planSeed(run.seed, i);
         const CarryCalibration c = calibrateCarry(p);
         if (c.ok) {
             plans.push_back(p);
             calibrations.push_back(c);
         }
     }
-    std::map<int, OffsetTally> tallies;
-    double launchSpeed = 0.0, speedAtPins = 0.0, angle = 0.0;
-    long long measured = 0;
-    for (int cm = from; cm <= to; ++cm) {
-        OffsetTally& tally = tallies[cm];
+    CarryTotals totals;
+    totals.throws = plans.size();
+    for (int cm = run.from; cm <= run.to; ++cm) {
+        OffsetTally& tally = totals.tallies[cm];
         for (size_t i = 0; i < plans.size(); ++i) {
             const CarryThrow r = carryThrow(plans[i], shiftFor(calibrations[i], 0.01f * cm), true);
             if (!r.launched) {
@@ -333,16 +386,18 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
             tally.pins += 10 - static_cast<long long>(r.standing.size());
             ++tally.leaves[leaveText(r.standing)];
             if (r.speedAtPins > 0.0f) {
-                launchSpeed += r.launchSpeed;
-                speedAtPins += r.speedAtPins;
-                angle += r.entryAngle;
-                ++measured;
+                totals.launchSpeed += r.launchSpeed;
+                totals.speedAtPins += r.speedAtPins;
+                totals.angle += r.entryAngle;
+                ++totals.measured;
             }
         }
     }
-    Log::setQuiet(false);
+    return totals;
+}
 
-    out << std::fixed << std::setprecision(1);
+// Prints a line for each offset; returns the best offset.
+int printOffsets(std::ostream& out, std::map<int, OffsetTally>& tallies, int from) {
     int best = from;
     for (const auto& [cm, tally] : tallies) {
         out << "offset " << (cm > 0 ? "+" : "") << cm << " cm: strike " << tally.strikeRate()
@@ -369,6 +424,24 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
             best = cm;
         }
     }
+    return best;
+}
+
+}  // namespace
+
+int runCarry(const std::vector<std::string>& args, std::ostream& out) {
+    const std::optional<CarryRun> run = parseCarry(args);
+    if (!run) {
+        return 2;
+    }
+
+    Log::setQuiet(true);  // each fresh scene logs its missing ads SDK
+    CarryTotals totals = throwAtOffsets(*run);
+    Log::setQuiet(false);
+    std::map<int, OffsetTally>& tallies = totals.tallies;
+
+    out << std::fixed << std::setprecision(1);
+    const int best = printOffsets(out, tallies, run->from);
     const auto rateAt = [&](int cm) {
         const auto it = tallies.find(cm);
         std::ostringstream s;
@@ -380,12 +453,14 @@ int runCarry(const std::vector<std::string>& args, std::ostream& out) {
         }
         return s.str();
     };
-    const double loss = launchSpeed > 0.0 ? 100.0 * (launchSpeed - speedAtPins) / launchSpeed : 0.0;
+    const double launchSpeed = totals.launchSpeed;
+    const double loss =
+        launchSpeed > 0.0 ? 100.0 * (launchSpeed - totals.speedAtPins) / launchSpeed : 0.0;
     out << "RESULT best_strike_rate=" << tallies[best].strikeRate() << " best_offset_cm=" << best
         << " high3_strike_rate=" << rateAt(3) << " high4_strike_rate=" << rateAt(4)
-        << " light3_strike_rate=" << rateAt(-3) << " speed_loss=" << loss
-        << " entry_angle=" << (measured > 0 ? angle / static_cast<double>(measured) : 0.0)
-        << " throws=" << plans.size() << "\n";
+        << " light3_strike_rate=" << rateAt(-3) << " speed_loss=" << loss << " entry_angle="
+        << (totals.measured > 0 ? totals.angle / static_cast<double>(totals.measured) : 0.0)
+        << " throws=" << totals.throws << "\n";
     return 0;
 }
 

@@ -172,6 +172,117 @@ FrameObserver windowObserver(GameWindow& window, FramePacer& pacer, const std::s
     };
 }
 
+// The checks of the options that go with --games; reports the first that fails.
+bool checkGameOptions(GameOptions& options, long long level, const std::string& giveUp,
+                      long long games) {
+    if (options.matched && options.rivalOnly) {
+        Log::error("simulate: --matched and --rival-only exclude each other");
+        return false;
+    }
+    if (level < -1 || level > 3) {
+        Log::error("simulate: the rival's level is 0 to 3, not " + std::to_string(level));
+        return false;
+    }
+    if (level >= 0) {
+        options.level = static_cast<int>(level);
+    }
+    if (!giveUp.empty() && giveUp != "random") {
+        Log::error("simulate: --give-up takes \"random\", not \"" + giveUp + "\"");
+        return false;
+    }
+    options.giveUp = !giveUp.empty();
+    if ((options.matched || options.rivalOnly || options.level || options.giveUp ||
+         options.fastForward) &&
+        games < 1) {
+        Log::error(
+            "simulate: --matched, --rival-only, --level, --give-up and --fast-forward go with "
+            "--games N");
+        return false;
+    }
+    return true;
+}
+
+// One throw's line.
+void printThrow(std::ostream& out, long long i, SwipeKind kind, const ThrowResult& r) {
+    out << "throw " << i << ": " << swipeKindName(kind);
+    if (!r.launched) {
+        out << " not launched\n";
+        return;
+    }
+    out << (r.hooked ? " hooked" : " straight") << ", pins " << r.pinsDown
+        << (r.gutter ? ", gutter" : "") << ", " << r.speedAtPins << " m/s at the pins after "
+        << r.secondsToPins << " s, entry " << r.angleAtPins << " degrees";
+    if (r.hooked) {
+        out << ", " << r.sideways << " m sideways after the hook point";
+    }
+    if (r.headPinX) {
+        out << ", x " << std::setprecision(3) << *r.headPinX << std::setprecision(2)
+            << " at the head pin's row";
+    }
+    if (!r.ended) {
+        out << ", did not end\n";
+    } else {
+        out << (r.timedOut ? ", pins still moving at " : ", settled at ") << r.secondsToEnd
+            << " s\n";
+    }
+}
+
+// Throws `throws` fresh throws of the kind, each on its own scene, and reports them.
+int runThrows(long long throws, SwipeKind kind, float hold, std::ostream& out) {
+    double simulated = 0.0;
+    double wall = 0.0;  // the throws' own time: building each fresh scene is not simulation
+    long long pins = 0;
+    // Speed lost from the release to the pins and the angle of entry, over the throws that
+    // reached the pins on the lane (a gutter ball's are the gutter's).
+    double releaseSpeed = 0.0, speedAtPins = 0.0, entryAngle = 0.0;
+    long long reached = 0;
+    long long earlyEnds = 0;  // throws that ended within kEarlyEnd of their launch
+    double headPinXSum = 0.0;
+    long long headPinXCount = 0;
+    // The swipes are drawn before any throw draws for itself, so that the same seed makes the
+    // same swipes whatever else changes (the hold, the frame rate), throw by throw.
+    std::vector<SwipeShape> shapes;
+    for (long long i = 1; i <= throws; ++i) {
+        shapes.push_back(swipeShapeFor(kind));
+        shapes.back().holdSeconds = hold;
+    }
+    out << std::fixed << std::setprecision(2);
+    for (long long i = 1; i <= throws; ++i) {
+        const ThrowResult r = simulateThrow({shapes[static_cast<size_t>(i - 1)]});
+        simulated += r.simulatedSeconds;
+        wall += r.wallSeconds;
+        pins += r.pinsDown;
+        if (r.launched && !r.gutter && r.speedAtPins > 0.0f) {
+            releaseSpeed += r.launchSpeed;
+            speedAtPins += r.speedAtPins;
+            entryAngle += r.angleAtPins;
+            ++reached;
+        }
+        if (r.launched && r.ended && r.secondsToEnd <= kEarlyEnd) {
+            ++earlyEnds;
+        }
+        if (r.headPinX) {
+            headPinXSum += *r.headPinX;
+            ++headPinXCount;
+        }
+        printThrow(out, i, kind, r);
+    }
+    out << "RESULT throws=" << throws
+        << " pins_per_throw=" << static_cast<double>(pins) / static_cast<double>(throws)
+        << " speed=" << std::setprecision(1) << (wall > 0.0 ? simulated / wall : 0.0) << "x";
+    out << " speed_loss="
+        << (releaseSpeed > 0.0 ? 100.0 * (releaseSpeed - speedAtPins) / releaseSpeed : 0.0)
+        << " entry_angle=" << (reached > 0 ? entryAngle / static_cast<double>(reached) : 0.0);
+    out << " headpin_x=";
+    if (headPinXCount > 0) {
+        out << std::setprecision(3) << headPinXSum / static_cast<double>(headPinXCount);
+    } else {
+        out << "none";
+    }
+    out << " early_ends=" << earlyEnds << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
@@ -234,28 +345,7 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         return 2;
     }
     options.holdSeconds = *hold;
-    if (options.matched && options.rivalOnly) {
-        Log::error("simulate: --matched and --rival-only exclude each other");
-        return 2;
-    }
-    if (level < -1 || level > 3) {
-        Log::error("simulate: the rival's level is 0 to 3, not " + std::to_string(level));
-        return 2;
-    }
-    if (level >= 0) {
-        options.level = static_cast<int>(level);
-    }
-    if (!giveUp.empty() && giveUp != "random") {
-        Log::error("simulate: --give-up takes \"random\", not \"" + giveUp + "\"");
-        return 2;
-    }
-    options.giveUp = !giveUp.empty();
-    if ((options.matched || options.rivalOnly || options.level || options.giveUp ||
-         options.fastForward) &&
-        games < 1) {
-        Log::error(
-            "simulate: --matched, --rival-only, --level, --give-up and --fast-forward go with "
-            "--games N");
+    if (!checkGameOptions(options, level, giveUp, games)) {
         return 2;
     }
     Random::seed(seed);
@@ -267,78 +357,7 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
         options.kind = *kind;
         return runGames(games, options, out);
     }
-    double simulated = 0.0;
-    double wall = 0.0;  // the throws' own time: building each fresh scene is not simulation
-    long long pins = 0;
-    // Speed lost from the release to the pins and the angle of entry, over the throws that
-    // reached the pins on the lane (a gutter ball's are the gutter's).
-    double releaseSpeed = 0.0, speedAtPins = 0.0, entryAngle = 0.0;
-    long long reached = 0;
-    long long earlyEnds = 0;  // throws that ended within kEarlyEnd of their launch
-    double headPinXSum = 0.0;
-    long long headPinXCount = 0;
-    // The swipes are drawn before any throw draws for itself, so that the same seed makes the
-    // same swipes whatever else changes (the hold, the frame rate), throw by throw.
-    std::vector<SwipeShape> shapes;
-    for (long long i = 1; i <= throws; ++i) {
-        shapes.push_back(swipeShapeFor(*kind));
-        shapes.back().holdSeconds = *hold;
-    }
-    out << std::fixed << std::setprecision(2);
-    for (long long i = 1; i <= throws; ++i) {
-        const ThrowResult r = simulateThrow({shapes[static_cast<size_t>(i - 1)]});
-        simulated += r.simulatedSeconds;
-        wall += r.wallSeconds;
-        pins += r.pinsDown;
-        if (r.launched && !r.gutter && r.speedAtPins > 0.0f) {
-            releaseSpeed += r.launchSpeed;
-            speedAtPins += r.speedAtPins;
-            entryAngle += r.angleAtPins;
-            ++reached;
-        }
-        if (r.launched && r.ended && r.secondsToEnd <= kEarlyEnd) {
-            ++earlyEnds;
-        }
-        if (r.headPinX) {
-            headPinXSum += *r.headPinX;
-            ++headPinXCount;
-        }
-        out << "throw " << i << ": " << swipeKindName(*kind);
-        if (!r.launched) {
-            out << " not launched\n";
-            continue;
-        }
-        out << (r.hooked ? " hooked" : " straight") << ", pins " << r.pinsDown
-            << (r.gutter ? ", gutter" : "") << ", " << r.speedAtPins << " m/s at the pins after "
-            << r.secondsToPins << " s, entry " << r.angleAtPins << " degrees";
-        if (r.hooked) {
-            out << ", " << r.sideways << " m sideways after the hook point";
-        }
-        if (r.headPinX) {
-            out << ", x " << std::setprecision(3) << *r.headPinX << std::setprecision(2)
-                << " at the head pin's row";
-        }
-        if (!r.ended) {
-            out << ", did not end\n";
-        } else {
-            out << (r.timedOut ? ", pins still moving at " : ", settled at ") << r.secondsToEnd
-                << " s\n";
-        }
-    }
-    out << "RESULT throws=" << throws
-        << " pins_per_throw=" << static_cast<double>(pins) / static_cast<double>(throws)
-        << " speed=" << std::setprecision(1) << (wall > 0.0 ? simulated / wall : 0.0) << "x";
-    out << " speed_loss="
-        << (releaseSpeed > 0.0 ? 100.0 * (releaseSpeed - speedAtPins) / releaseSpeed : 0.0)
-        << " entry_angle=" << (reached > 0 ? entryAngle / static_cast<double>(reached) : 0.0);
-    out << " headpin_x=";
-    if (headPinXCount > 0) {
-        out << std::setprecision(3) << headPinXSum / static_cast<double>(headPinXCount);
-    } else {
-        out << "none";
-    }
-    out << " early_ends=" << earlyEnds << "\n";
-    return 0;
+    return runThrows(throws, *kind, *hold, out);
 }
 
 }  // namespace tenpin::app
