@@ -160,43 +160,14 @@ class SoakPlayer {
             out_ << "interrupted after " << ended_ << " games\n";
             return false;
         }
-        const bool started = PlayControl::isGameStarted;
-        if (started != inGame_) {
-            lastProgress_ = Time::realtimeSinceStartup();
-        }
-        if (started && !inGame_) {
-            inGame_ = true;
-            ++started_;
-            matched_ = PlayControl::playerInfo.size() > 1;
-            gameBegan_ = gameClock();
-            wallBegan_ = Time::realtimeSinceStartup();
-            framesBegan_ = Time::frameCount();
-            tapAt_.reset();
-            out_ << "game " << started_ << " started: " << (matched_ ? "matched" : "single")
-                 << std::endl;
-        } else if (!started && inGame_) {
-            inGame_ = false;
-            gameEnded();
-        }
+        noteGameState();
         if (script_.busy()) {
             script_.next(window_);
             return true;
         }
         const std::map<std::string, Pixel> buttons =
             clickableButtons(rt_, window_.drawableHeight());
-        if (Time::realtimeSinceStartup() - lastProgress_ > kIdleLimit) {
-            out_ << "stuck: nothing happened for " << kIdleLimit << " s; clickable:";
-            for (const auto& [path, at] : buttons) {
-                out_ << " " << path;
-            }
-            out_ << "\n";
-            stuck_ = true;
-            return false;
-        }
-        if (inGame_ &&
-            gameClock() - gameBegan_ > (matched_ ? kMatchedGameLimit : kSingleGameLimit)) {
-            out_ << "game " << started_ << ": did not finish\n";
-            stuck_ = true;
+        if (noteStuck(buttons)) {
             return false;
         }
         if (const Pixel* close = findButton(buttons, "FullScreenAd/CloseBtn")) {
@@ -280,6 +251,49 @@ class SoakPlayer {
     }
 
   private:
+    // Notes a game starting or ending.
+    void noteGameState() {
+        const bool started = PlayControl::isGameStarted;
+        if (started != inGame_) {
+            lastProgress_ = Time::realtimeSinceStartup();
+        }
+        if (started && !inGame_) {
+            inGame_ = true;
+            ++started_;
+            matched_ = PlayControl::playerInfo.size() > 1;
+            gameBegan_ = gameClock();
+            wallBegan_ = Time::realtimeSinceStartup();
+            framesBegan_ = Time::frameCount();
+            tapAt_.reset();
+            out_ << "game " << started_ << " started: " << (matched_ ? "matched" : "single")
+                 << std::endl;
+        } else if (!started && inGame_) {
+            inGame_ = false;
+            gameEnded();
+        }
+    }
+
+    // Reports and notes a soak that has stopped moving: nothing happening for too long, or a
+    // game running past its limit.
+    bool noteStuck(const std::map<std::string, Pixel>& buttons) {
+        if (Time::realtimeSinceStartup() - lastProgress_ > kIdleLimit) {
+            out_ << "stuck: nothing happened for " << kIdleLimit << " s; clickable:";
+            for (const auto& [path, at] : buttons) {
+                out_ << " " << path;
+            }
+            out_ << "\n";
+            stuck_ = true;
+            return true;
+        }
+        if (inGame_ &&
+            gameClock() - gameBegan_ > (matched_ ? kMatchedGameLimit : kSingleGameLimit)) {
+            out_ << "game " << started_ << ": did not finish\n";
+            stuck_ = true;
+            return true;
+        }
+        return false;
+    }
+
     // A tap on the replay button once in a while, and on the lane; true when one was queued.
     bool playerExtras(const std::map<std::string, Pixel>& buttons) {
         std::uniform_real_distribution<double> chance(0.0, 1.0);
