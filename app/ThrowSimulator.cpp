@@ -518,6 +518,113 @@ std::string laneFlags(const PlayControl& pc, const scene::GameSceneObjects& game
            " reseterY=" + std::to_string(pc.ballReseter->transform().localPosition().y);
 }
 
+// The players of the game, and the lane set up for them.
+void startPlayers(GameHarness& lane, const GameOptions& options, GameResult& result) {
+    PlayControl& pc = *lane.game.control;
+    if (options.rivalOnly) {
+        PlayControl::playerInfo = {"Player 2"};
+    } else if (options.matched) {
+        PlayControl::playerInfo = {"You", "Player 2"};
+    } else {
+        PlayControl::playerInfo = {"You"};
+    }
+    for (const std::string& name : PlayControl::playerInfo) {
+        PlayerGame player;
+        player.name = name;
+        result.players.push_back(player);
+    }
+    lane.showInGameInterface();
+    pc.initGame(PlayControl::playerInfo);
+    if (options.level) {
+        pc.curAIRivalLevelIdx = *options.level;
+    }
+}
+
+// Throws when the lane waits for the user's throw.
+void throwWhenReady(GameHarness& lane, const GameOptions& options, const Camera& cam) {
+    ScriptedPointer& pointer = lane.pointer;
+    const scene::GameSceneObjects& game = lane.game;
+    PlayControl& pc = *game.control;
+    // The lane waits for the user's throw: the camera is at the lane, the ball is home
+    // and nothing else is moving.
+    const bool ready = PlayControl::isGameStarted && !UICore::isShowingUI && !pc.isBallSport &&
+                       !pc.isResetingBall && !PlayControl::isOverReseting && !pc.isAIShooting &&
+                       pc.curPlayerIdx == 0 && pointer.framesLeft() == 0;
+    // A swipe that started no throw (made while the lane still ignored the pointer) is
+    // made again, as a player would.
+    if (ready) {
+        if (options.rivalOnly) {
+            pc.throwAsRival();
+        } else {
+            SwipeShape shape = swipeShapeFor(options.kind);
+            shape.holdSeconds = options.holdSeconds;
+            script(pointer, cam, game.lane.ball->transform().position(), shape);
+        }
+    }
+}
+
+// The fast-forward's press: held through the machine's cycle until the ball has been put back.
+void holdFastForward(GameHarness& lane, const GameOptions& options, const Vector2& offButtons) {
+    ScriptedPointer& pointer = lane.pointer;
+    const scene::GameSceneObjects& game = lane.game;
+    PlayControl& pc = *game.control;
+    if (options.fastForward && game.feedback != nullptr && pointer.framesLeft() == 0) {
+        const bool cycle = game.feedback->inMachineCycle();
+        if (cycle && !pc.isResetingBall && !pointer.scriptPressed()) {
+            pointer.press(offButtons);
+        } else if (pointer.scriptPressed() && (pc.isResetingBall || !cycle)) {
+            pointer.release();
+        }
+    }
+}
+
+// The scores, the statistic, the banners and the score sheet's marks at the game's end.
+void collectScores(PlayControl& pc, const scene::GameSceneObjects& game, int bannersBefore,
+                   GameResult& result) {
+    for (PlayerGame& p : result.players) {
+        p.slots = pc.RoundScoreData[p.name];
+        p.totals = pc.ScoreData[p.name];
+    }
+    if (pc.statistic) {
+        result.statistic = *pc.statistic;
+    }
+    if (game.feedback != nullptr) {
+        result.banners = game.feedback->bannersShown() - bannersBefore;
+    }
+    const auto mark = [&](const std::string& cell) {
+        Transform* c = pc.ScorePanel->transform().find(cell);
+        const auto* text = c != nullptr ? c->gameObject().getComponent<Text>() : nullptr;
+        return text != nullptr && c->gameObject().activeSelf() ? text->text() : std::string();
+    };
+    for (int f = 1; f <= 10; ++f) {
+        result.marks.push_back(mark("round_" + std::to_string(f)));
+        result.marks.push_back(mark("leftRound_" + std::to_string(f)));
+    }
+    result.marks.push_back(mark("attachRound_10"));
+}
+
+// The throws of all the game's players so far.
+int throwsSoFar(const GameResult& result) {
+    int thrown = 0;
+    for (const PlayerGame& p : result.players) {
+        thrown += p.throws;
+    }
+    return thrown;
+}
+
+// The quit dialog (a swipe's finger lifts meanwhile), its quit, then a while on the menu
+// before the next game; returns the simulated seconds they took.
+float quitGame(GameHarness& lane) {
+    const scene::GameSceneObjects& game = lane.game;
+    game.menu->exitGame();
+    const int liftFrames = lane.pointer.framesLeft();
+    step(lane, liftFrames);
+    game.menu->quitGameToMain();
+    const int menuFrames = framesFor(Random::range(0, 1200));  // up to 20 s
+    step(lane, menuFrames);
+    return (liftFrames + menuFrames) * gFrameTime;
+}
+
 // One game on `lane`, as the menu's game start leaves the lane (the games of a run with give-ups
 // share one). `gameIndex`: the game's place in its run, which picks the moment of a give-up.
 GameResult playGame(GameHarness& lane, const GameOptions& options, long long gameIndex = 0) {
@@ -528,23 +635,7 @@ GameResult playGame(GameHarness& lane, const GameOptions& options, long long gam
     PlayControl& pc = *game.control;
     {
         const auto wallStart = std::chrono::steady_clock::now();
-        if (options.rivalOnly) {
-            PlayControl::playerInfo = {"Player 2"};
-        } else if (options.matched) {
-            PlayControl::playerInfo = {"You", "Player 2"};
-        } else {
-            PlayControl::playerInfo = {"You"};
-        }
-        for (const std::string& name : PlayControl::playerInfo) {
-            PlayerGame player;
-            player.name = name;
-            result.players.push_back(player);
-        }
-        lane.showInGameInterface();
-        pc.initGame(PlayControl::playerInfo);
-        if (options.level) {
-            pc.curAIRivalLevelIdx = *options.level;
-        }
+        startPlayers(lane, options, result);
         PlayControl::isGameStarted = true;
         const Camera& cam = *pc.mainCam;
         GameTally tally(pc, result);
@@ -566,31 +657,8 @@ GameResult playGame(GameHarness& lane, const GameOptions& options, long long gam
         int frame = 0;
         bool counted = false;
         while (t < gameLimit) {
-            // The lane waits for the user's throw: the camera is at the lane, the ball is home
-            // and nothing else is moving.
-            const bool ready = PlayControl::isGameStarted && !UICore::isShowingUI &&
-                               !pc.isBallSport && !pc.isResetingBall &&
-                               !PlayControl::isOverReseting && !pc.isAIShooting &&
-                               pc.curPlayerIdx == 0 && pointer.framesLeft() == 0;
-            // A swipe that started no throw (made while the lane still ignored the pointer) is
-            // made again, as a player would.
-            if (ready) {
-                if (options.rivalOnly) {
-                    pc.throwAsRival();
-                } else {
-                    SwipeShape shape = swipeShapeFor(options.kind);
-                    shape.holdSeconds = options.holdSeconds;
-                    script(pointer, cam, game.lane.ball->transform().position(), shape);
-                }
-            }
-            if (options.fastForward && game.feedback != nullptr && pointer.framesLeft() == 0) {
-                const bool cycle = game.feedback->inMachineCycle();
-                if (cycle && !pc.isResetingBall && !pointer.scriptPressed()) {
-                    pointer.press(offButtons);
-                } else if (pointer.scriptPressed() && (pc.isResetingBall || !cycle)) {
-                    pointer.release();
-                }
-            }
+            throwWhenReady(lane, options, cam);
+            holdFastForward(lane, options, offButtons);
             step(lane);
             t += gFrameTime;
             ++frame;
@@ -609,22 +677,10 @@ GameResult playGame(GameHarness& lane, const GameOptions& options, long long gam
                 waitStart = -1;
             }
             tally.frame();
-            int thrown = 0;
-            for (const PlayerGame& p : result.players) {
-                thrown += p.throws;
-            }
-            if (quitMoment >= 0 && thrown >= quitThrows && momentOf(pc, pointer) == quitMoment &&
-                quitAfter-- <= 0) {
-                // The quit dialog (a swipe's finger lifts meanwhile), its quit, then a while on
-                // the menu before the next game.
+            if (quitMoment >= 0 && throwsSoFar(result) >= quitThrows &&
+                momentOf(pc, pointer) == quitMoment && quitAfter-- <= 0) {
                 result.givenUp = kMoments[quitMoment];
-                game.menu->exitGame();
-                const int liftFrames = pointer.framesLeft();
-                step(lane, liftFrames);
-                game.menu->quitGameToMain();
-                const int menuFrames = framesFor(Random::range(0, 1200));  // up to 20 s
-                step(lane, menuFrames);
-                t += (liftFrames + menuFrames) * gFrameTime;
+                t += quitGame(lane);
                 break;
             }
             if (!PlayControl::isGameStarted && !PlayControl::isOverReseting) {
@@ -639,26 +695,7 @@ GameResult playGame(GameHarness& lane, const GameOptions& options, long long gam
         if (!result.completed && result.givenUp.empty() && !result.stopped) {
             result.stuckState = laneFlags(pc, game);
         }
-        for (PlayerGame& p : result.players) {
-            p.slots = pc.RoundScoreData[p.name];
-            p.totals = pc.ScoreData[p.name];
-        }
-        if (pc.statistic) {
-            result.statistic = *pc.statistic;
-        }
-        if (game.feedback != nullptr) {
-            result.banners = game.feedback->bannersShown() - bannersBefore;
-        }
-        const auto mark = [&](const std::string& cell) {
-            Transform* c = pc.ScorePanel->transform().find(cell);
-            const auto* text = c != nullptr ? c->gameObject().getComponent<Text>() : nullptr;
-            return text != nullptr && c->gameObject().activeSelf() ? text->text() : std::string();
-        };
-        for (int f = 1; f <= 10; ++f) {
-            result.marks.push_back(mark("round_" + std::to_string(f)));
-            result.marks.push_back(mark("leftRound_" + std::to_string(f)));
-        }
-        result.marks.push_back(mark("attachRound_10"));
+        collectScores(pc, game, bannersBefore, result);
     }
     return result;
 }
