@@ -32,6 +32,7 @@
 #include "scene/GameScene.h"
 #include "scene/LaneScene.h"
 #include "scene/SceneMeshes.h"
+#include "scene/UiLabel.h"
 
 namespace tenpin::scene {
 
@@ -54,16 +55,6 @@ GameObject& rect(Scene& /*scene*/, const std::string& name, GameObject& parent, 
     GameObject& obj = parent.scene().createObject(name, &parent.transform());
     obj.addComponent<RectTransform>()->place(anchor, anchor, position, size);
     return obj;
-}
-
-Text& label(GameObject& obj, const std::string& text, float fontSize, const Vector4& color,
-            Align alignment = Align::Center) {
-    auto* t = obj.addComponent<Text>();
-    t->setText(text);
-    t->setFontSize(fontSize);
-    t->setAlignment(alignment);
-    t->setColor(color);
-    return *t;
 }
 
 Image& image(GameObject& obj, const Vector4& color, float radius) {

@@ -22,6 +22,7 @@
 #include "presentation/SwitchLabel.h"
 #include "presentation/TextAnimation.h"
 #include "presentation/UIAnimation.h"
+#include "scene/UiLabel.h"
 #include "services/Sound.h"
 #include "ui/UICore.h"
 
@@ -75,16 +76,6 @@ Image& image(GameObject& obj, const Vector4& color, float radius = 0.0f) {
     i->setColor(color);
     i->setCornerRadius(radius);
     return *i;
-}
-
-Text& label(GameObject& obj, const std::string& text, float fontSize, const Vector4& color = kWhite,
-            Align alignment = Align::Center) {
-    auto* t = obj.addComponent<Text>();
-    t->setText(text);
-    t->setFontSize(fontSize);
-    t->setAlignment(alignment);
-    t->setColor(color);
-    return *t;
 }
 
 Text& textAt(Scene& scene, const std::string& name, GameObject& parent, Vector2 offset,
