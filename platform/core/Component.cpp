@@ -26,10 +26,6 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabledCalled_ && !destroyed_;
-}
-
 RoutineHandle Component::startRoutine(Routine routine) {
     if (!isActiveAndEnabled()) {
         Log::error("startRoutine: a component on \"" +

@@ -33,7 +33,7 @@ class Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Enabled, its object active in the hierarchy, awoken and not destroyed.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabledCalled_ && !destroyed_; }
 
     // First component of type T on this component's object, or nullptr.
     template <class T, class G = GameObject>
@@ -50,8 +50,10 @@ class Component {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
+    // A class that leaves fixedUpdate or update as they are is not called for it again after the
+    // first time (these mark it), so an override never calls them.
+    virtual void fixedUpdate() { noFixedUpdate_ = true; }
+    virtual void update() { noUpdate_ = true; }
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -66,6 +68,8 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and onDisable not yet
     bool destroyed_ = false;
+    bool noFixedUpdate_ = false;  // its class has no fixedUpdate of its own
+    bool noUpdate_ = false;       // nor update
     long long creationIndex_ = 0;
 };
 

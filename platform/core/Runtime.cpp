@@ -234,6 +234,8 @@ std::vector<GameObject*> Runtime::findWithTag(std::string_view tag) const {
 void Runtime::registerComponent(Component* c) {
     c->creationIndex_ = nextCreationIndex_++;
     components_.push_back(c);
+    fixedUpdaters_.push_back(c);
+    updaters_.push_back(c);
 }
 
 void Runtime::refresh(Component* c) {
@@ -273,6 +275,23 @@ void Runtime::runPendingStarts() {
         if (c != nullptr && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
+        }
+    }
+}
+
+void Runtime::callEach(std::vector<Component*>& list, void (Component::*hook)(),
+                       bool Component::*lacks) {
+    // Components added by a hook wait for the next pass; the list may grow meanwhile.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c == nullptr || !c->started_ || !c->isActiveAndEnabled()) {
+            continue;
+        }
+        (c->*hook)();
+        if (list[i] == c && c->*lacks) {
+            list[i] = nullptr;
+            slotsEmptied_ = true;
         }
     }
 }
@@ -329,9 +348,12 @@ void Runtime::destroyNow(GameObject& root) {
                 comp->onDestroy();
             }
             comp->destroyed_ = true;
-            auto slot = std::find(components_.begin(), components_.end(), comp);
-            if (slot != components_.end()) {
-                *slot = nullptr;
+            for (std::vector<Component*>* list : {&components_, &fixedUpdaters_, &updaters_}) {
+                auto slot = std::find(list->begin(), list->end(), comp);
+                if (slot != list->end()) {
+                    *slot = nullptr;
+                    slotsEmptied_ = true;
+                }
             }
         }
     }
@@ -479,13 +501,7 @@ void Runtime::physicsStep() {
     Time::deltaTime_ = step;
     Time::unscaledDeltaTime_ = step;
     runPendingStarts();
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
-            c->fixedUpdate();
-        }
-    }
+    callEach(fixedUpdaters_, &Component::fixedUpdate, &Component::noFixedUpdate_);
     resumeWaiting(WaitKind::NextStep);
     if (physics_ != nullptr) {
         physics_->simulate(step);
@@ -537,13 +553,7 @@ void Runtime::frame(float dt) {
     Time::deltaTime_ = scaled;
     Time::unscaledDeltaTime_ = dt;
     runPendingStarts();
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
-            c->update();
-        }
-    }
+    callEach(updaters_, &Component::update, &Component::noUpdate_);
 
     // 4, 5. routines
     resumeWaiting(WaitKind::NextFrame);
@@ -551,7 +561,12 @@ void Runtime::frame(float dt) {
 
     // 6. deferred destruction
     flushDestroyed();
-    std::erase(components_, nullptr);
+    if (slotsEmptied_) {
+        slotsEmptied_ = false;
+        std::erase(components_, nullptr);
+        std::erase(fixedUpdaters_, nullptr);
+        std::erase(updaters_, nullptr);
+    }
     inFrame_ = false;
 
     Time::frameCount_ = frameNumber_;

@@ -146,6 +146,10 @@ class Runtime {
     // Brings a component's awake/onEnable/onDisable in line with its object's state.
     void refresh(Component* c);
     void runPendingStarts();
+    // Calls `hook` on each listed component that is started, active and enabled, in order; a
+    // component whose class turned out to have no hook of its own (`lacks` set by the base
+    // class's) leaves the list.
+    void callEach(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*lacks);
     void activateScene(std::unique_ptr<Scene> scene);
     void unloadScene(Scene& scene);
     void destroyNow(GameObject& obj);
@@ -173,6 +177,11 @@ class Runtime {
     std::vector<PendingLoad> loads_;
 
     std::vector<Component*> components_;  // creation order; nullptr once destroyed
+    // Those that may have a fixedUpdate or an update of their own, creation order; nullptr once
+    // destroyed or found to have none.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    bool slotsEmptied_ = false;  // a nullptr is waiting in one of the three lists
     long long nextCreationIndex_ = 0;
     std::vector<GameObject*> destroyQueue_;
 

@@ -92,8 +92,9 @@ struct PhysicsWorld::Impl {
         Vector3 point;
     };
     using PairKey = std::pair<unsigned long long, unsigned long long>;
-    std::map<PairKey, bool> touching;     // pairs touching in the last step
-    std::map<PairKey, bool> touchingNow;  // pairs touching in this step so far
+    // Sorted, each pair once; vectors that keep their room from step to step.
+    std::vector<PairKey> touching;     // pairs touching in the last step
+    std::vector<PairKey> touchingNow;  // pairs touching in this step so far
     std::vector<Touch> beginsNow;
     bullet::HullCache hulls;
     std::vector<RestZone*> restZones;  // borrowed: each unregisters when disabled

@@ -1,6 +1,7 @@
 // One physics step: its substeps' parts, then the poses written back.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -121,10 +122,12 @@ void PhysicsWorld::gatherContactBegins() {
         }
         Impl::PairKey key = ra->serial < rbRec->serial ? Impl::PairKey(ra->serial, rbRec->serial)
                                                        : Impl::PairKey(rbRec->serial, ra->serial);
-        if (!im.touchingNow.emplace(key, true).second) {
+        const auto slot = std::lower_bound(im.touchingNow.begin(), im.touchingNow.end(), key);
+        if (slot != im.touchingNow.end() && *slot == key) {
             continue;
         }
-        if (im.touching.count(key) != 0) {
+        im.touchingNow.insert(slot, key);
+        if (std::binary_search(im.touching.begin(), im.touching.end(), key)) {
             continue;
         }
         const btVector3 pa = touch->getPositionWorldOnA();

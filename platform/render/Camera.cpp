@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 
 namespace tenpin {
@@ -24,9 +26,39 @@ float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// Every camera that exists, in no particular order (cameras live on the main thread).
+std::vector<Camera*>& liveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
 }  // namespace
 
+Camera::Camera() {
+    liveCameras().push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(liveCameras(), this);
+}
+
 Camera* Camera::main() {
+    // Asked every frame: the few cameras first; the objects' order matters only among several.
+    Runtime* const current = Runtime::current();
+    Camera* found = nullptr;
+    int candidates = 0;
+    for (Camera* c : liveCameras()) {
+        if (c->isActiveAndEnabled() && &c->runtime() == current) {
+            const GameObject& obj = c->gameObject();
+            if (!obj.isDestroyed() && obj.tag() == "MainCamera" && obj.activeInHierarchy()) {
+                found = c;
+                ++candidates;
+            }
+        }
+    }
+    if (candidates <= 1) {
+        return found;
+    }
     for (GameObject* obj : GameObject::findGameObjectsWithTag("MainCamera")) {
         for (Camera* c : obj->getComponents<Camera>()) {
             if (c->isActiveAndEnabled()) {

@@ -13,6 +13,9 @@ namespace tenpin {
 
 class Camera : public Component {
   public:
+    Camera();
+    ~Camera() override;
+
     // Out-of-range values are used clamped (logged once per camera): the field of view to
     // [0.01, 179], the near plane to at least 1e-4, the far plane to at least near + 1e-3.
     float fieldOfView = 60.0f;     // vertical, degrees

@@ -111,5 +111,81 @@ TEST(Lifecycle, DestroyingAParentEndsItsChildrensComponentsBeforeItsOwn) {
                           "p.onDestroy"}));
 }
 
+// The loop stops calling the classes that leave fixedUpdate and update as they are; the ones
+// with hooks of their own keep their turns, in creation order, around them and across frames.
+class Silent : public Component {};
+class UpdateOnly : public Component {
+  public:
+    explicit UpdateOnly(Journal& j) : j_(j) {}
+    void update() override { j_.push_back("u.update"); }
+
+  private:
+    Journal& j_;
+};
+
+TEST(Lifecycle, HooksKeepTheirOrderBesideComponentsWithoutHooksFrameAfterFrame) {
+    Journal j;
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    s.createObject("s0").addComponent<Silent>();
+    auto* a = s.createObject("a").addComponent<test::Probe>(j, "a");
+    s.createObject("s1").addComponent<Silent>();
+    s.createObject("u").addComponent<UpdateOnly>(j);
+    auto* b = s.createObject("b").addComponent<test::Probe>(j, "b");
+    rt.frame(0.02f);
+    j.clear();
+    a->logSteps = b->logSteps = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        rt.frame(0.02f);
+        EXPECT_EQ(j,
+                  (Journal{"a.fixedUpdate", "b.fixedUpdate", "a.update", "u.update", "b.update"}))
+            << "frame " << frame;
+        j.clear();
+    }
+    // Switched off and on again, a component gets its turns back in its place.
+    a->setEnabled(false);
+    rt.frame(0.02f);
+    a->setEnabled(true);
+    j.clear();
+    rt.frame(0.02f);
+    EXPECT_EQ(j, (Journal{"a.fixedUpdate", "b.fixedUpdate", "a.update", "u.update", "b.update"}));
+}
+
+// A component made during another's update has its first turn in the next frame; one destroyed
+// between frames has none (and is not touched once gone).
+class Spawner : public Component {
+  public:
+    Spawner(Journal& j, Scene& scene) : j_(j), scene_(scene) {}
+    void update() override {
+        if (!spawned_) {
+            spawned_ = true;
+            scene_.createObject("late").addComponent<test::Probe>(j_, "late")->logSteps = true;
+        }
+    }
+
+  private:
+    Journal& j_;
+    Scene& scene_;
+    bool spawned_ = false;
+};
+
+TEST(Lifecycle, AComponentMadeInAnUpdateWaitsAFrameAndOneDestroyedGetsNoMoreTurns) {
+    Journal j;
+    Runtime rt;
+    Scene& s = rt.createScene("t");
+    auto* gone = s.createObject("gone").addComponent<test::Probe>(j, "gone");
+    s.createObject("spawner").addComponent<Spawner>(j, s);
+    gone->logSteps = true;
+    j.clear();
+    rt.frame(0.0f);  // no step: starts and updates only
+    EXPECT_EQ(j, (Journal{"gone.start", "gone.update", "late.awake", "late.onEnable"}));
+    j.clear();
+    GameObject::destroy(&gone->gameObject());
+    EXPECT_EQ(j, (Journal{"gone.onDisable", "gone.onDestroy"}));
+    j.clear();
+    rt.frame(0.02f);
+    EXPECT_EQ(j, (Journal{"late.start", "late.fixedUpdate", "late.update"}));
+}
+
 }  // namespace
 }  // namespace tenpin

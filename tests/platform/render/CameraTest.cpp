@@ -291,6 +291,23 @@ TEST_F(CameraFixture, MainIsTheFirstActiveEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST(CameraMain, IsTheCurrentRuntimesOwn) {
+    Runtime outer;
+    GameObject& cam = outer.createScene("outer").createObject("cam");
+    cam.setTag("MainCamera");
+    auto* outerCamera = cam.addComponent<Camera>();
+    ASSERT_EQ(Camera::main(), outerCamera);
+    {
+        Runtime inner;  // current while it lives
+        EXPECT_EQ(Camera::main(), nullptr);
+        GameObject& own = inner.createScene("inner").createObject("own");
+        own.setTag("MainCamera");
+        auto* innerCamera = own.addComponent<Camera>();
+        EXPECT_EQ(Camera::main(), innerCamera);
+    }
+    EXPECT_EQ(Camera::main(), outerCamera);
+}
+
 TEST(CameraMain, IsNullWithoutARuntimeOrScene) {
     Runtime rt;
     EXPECT_EQ(Camera::main(), nullptr);
