@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -80,6 +81,10 @@ ExpectedErrors::~ExpectedErrors() {
 }  // namespace tenpin::test
 
 int main(int argc, char** argv) {
+    // The tests that draw run on Mesa's software rasterizer. Its shader disk cache writes under
+    // the home folder and runs a thread of its own; with it on, the leak checker's stop of every
+    // thread at exit crashed in most drawing tests on two cores under the address sanitizer.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new tenpin::test::UnexpectedErrorsFail);
     return RUN_ALL_TESTS();
