@@ -11,8 +11,10 @@
 #include "feedback/ReplayPlayer.h"
 #include "game/PlayControl.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -258,9 +260,16 @@ void buildHandHint(Scene& scene, GameObject& root) {
     hint->to = {0, -360};
 }
 
-std::shared_ptr<AudioClip> sound(const std::string& name) {
+// Readied on the runtime's sound device while the scene loads, not at its first play.
+std::shared_ptr<AudioClip> sound(Scene& scene, const std::string& name) {
     std::shared_ptr<AudioClip> clip = AudioClip::load("Audio/Sound/" + name);
-    return clip ? clip : std::make_shared<AudioClip>(name, 0.0f);
+    if (!clip) {
+        return std::make_shared<AudioClip>(name, 0.0f);
+    }
+    if (AudioDevice* device = scene.runtime().service<AudioDevice>()) {
+        device->prepare(*clip);
+    }
+    return clip;
 }
 
 }  // namespace
@@ -275,7 +284,7 @@ feedback::PaceDirector* buildFeedback(Scene& scene, GameSceneObjects& game) {
     director->audio = host.addComponent<AudioSource>();
     for (Mark m : {Mark::Strike, Mark::Double, Mark::Turkey, Mark::Bagger, Mark::Spare, Mark::Split,
                    Mark::Gutter}) {
-        director->sounds[m] = sound(std::string("banner_") + feedback::nameOf(m));
+        director->sounds[m] = sound(scene, std::string("banner_") + feedback::nameOf(m));
     }
     for (const char* name : {"strike", "double", "turkey", "spare", "split", "gutter"}) {
         director->screenMarks[name] =

@@ -8,6 +8,7 @@
 #include "lane/CleanerAnimation.h"
 #include "lane/CollinsionEvent.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -26,11 +27,16 @@ namespace {
 // The generated sounds stem + 1 .. stem + count (tools/gen-audio), with their files' lengths. A
 // file that cannot be read is logged and leaves a silent clip of no length in its place, so each
 // set keeps its size and the random draws over it stay the same.
-PlayControl::ClipList clips(const std::string& stem, int count) {
+// Each is readied on the runtime's sound device while the scene loads, not at its first play.
+PlayControl::ClipList clips(Scene& scene, const std::string& stem, int count) {
+    AudioDevice* device = scene.runtime().service<AudioDevice>();
     PlayControl::ClipList out;
     for (int i = 1; i <= count; ++i) {
         const std::string name = stem + std::to_string(i);
         std::shared_ptr<AudioClip> clip = AudioClip::load(name);
+        if (clip && device != nullptr) {
+            device->prepare(*clip);
+        }
         out.push_back(clip ? std::move(clip) : std::make_shared<AudioClip>(name, 0.0f));
     }
     return out;
@@ -77,11 +83,11 @@ GameSceneObjects buildGameScene(Scene& scene) {
     }
 
     PlayControl* pc = lane.ball->addComponent<PlayControl>();
-    pc->shootStartAudio = clips("Audio/Sound/shoot_", 2);
-    pc->ballRollAudio = clips("Audio/Sound/roll_", 2);
-    pc->ballHitStrikeAudio = clips("Audio/Sound/hit_strike_", 2);
-    pc->ballHitInHalfAudio = clips("Audio/Sound/hit_half_", 2);
-    pc->ballHitLowAudio = clips("Audio/Sound/hit_low_", 2);
+    pc->shootStartAudio = clips(scene, "Audio/Sound/shoot_", 2);
+    pc->ballRollAudio = clips(scene, "Audio/Sound/roll_", 2);
+    pc->ballHitStrikeAudio = clips(scene, "Audio/Sound/hit_strike_", 2);
+    pc->ballHitInHalfAudio = clips(scene, "Audio/Sound/hit_half_", 2);
+    pc->ballHitLowAudio = clips(scene, "Audio/Sound/hit_low_", 2);
     for (int i = 1; i <= 4; ++i) {
         pc->ballTexture.push_back(
             std::make_shared<Texture>("Textures/Ball/ball_" + std::to_string(i), 512, 256));

@@ -35,6 +35,9 @@ class AudioDevice {
     virtual void setVolume(VoiceId voice, float volume) = 0;
     // The voice was started, has not been stopped and has not reached its clip's end.
     virtual bool isPlaying(VoiceId voice) const = 0;
+    // Readies a clip that will be played: a device that decodes clips into memory decodes it
+    // now, so that its first play costs no decode and the memory is taken while the game loads.
+    virtual void prepare(const AudioClip& /*clip*/) {}
 };
 
 }  // namespace tenpin

@@ -247,6 +247,15 @@ VoiceId SdlAudioDevice::play(std::shared_ptr<const AudioClip> clip, bool loop, f
     return id;
 }
 
+void SdlAudioDevice::prepare(const AudioClip& clip) {
+    if (clip.length() >= options_.streamFromSeconds) {
+        return;
+    }
+    if (const std::string* path = pathOf(clip)) {
+        chunkFor(*path);
+    }
+}
+
 void SdlAudioDevice::stop(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) {

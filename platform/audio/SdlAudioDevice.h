@@ -46,6 +46,8 @@ class SdlAudioDevice : public AudioDevice {
     void setLoop(VoiceId voice, bool loop) override;
     void setVolume(VoiceId voice, float volume) override;
     bool isPlaying(VoiceId voice) const override;
+    // Decodes a short clip (one that would not stream); a long one is left to stream.
+    void prepare(const AudioClip& clip) override;
 
     // How a voice is being played, for tests and tools.
     enum class VoiceKind { None, Mixed, Streamed, Silent };

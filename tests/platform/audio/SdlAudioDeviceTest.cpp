@@ -19,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/services/Resources.h"
 #include "tests/platform/audio/TestWav.h"
+#include "tests/support/ExpectedErrors.h"
 
 namespace tenpin {
 namespace {
@@ -140,6 +141,26 @@ TEST_F(SdlAudioDeviceTest, LongClipsStreamOneAtATimeAndShortOnesAreDecodedOnce) 
     const VoiceId c = device->play(track, false, 1.0f);
     EXPECT_EQ(device->kind(c), Kind::Streamed) << "the stream is free again";
     EXPECT_TRUE(eventually([&] { return !device->isPlaying(c); }));
+}
+
+// A short clip readied while the game loads is decoded then, once: its first play decodes
+// nothing. A long one is left to stream; a clip whose file is gone is logged, as its play is.
+TEST_F(SdlAudioDeviceTest, APreparedShortClipIsDecodedOnceBeforeItsFirstPlay) {
+    const auto click = tone("click", 0.1);
+    const auto track = tone("track", 1.5);
+    device->prepare(*click);
+    device->prepare(*click);
+    device->prepare(*track);
+    {
+        const test::ExpectedErrors gone({"cannot decode"});
+        device->prepare(AudioClip("Audio/none", 0.2f, (dir.path() / "none.wav").string()));
+    }
+    EXPECT_EQ(device->decodedFileCount(), 1) << "the click only";
+    const VoiceId a = device->play(click, false, 1.0f);
+    const VoiceId b = device->play(track, false, 1.0f);
+    EXPECT_EQ(device->kind(a), Kind::Mixed);
+    EXPECT_EQ(device->kind(b), Kind::Streamed);
+    EXPECT_EQ(device->decodedFileCount(), 1) << "nothing more decoded at play";
 }
 
 TEST_F(SdlAudioDeviceTest, AClipWithoutAReadableFilePlaysAsSilenceForItsLength) {
