@@ -271,6 +271,8 @@ try {
       await p.goto(page('&software-tier-ms=0'));
       await game.waitFor('coins 2000', 90);
       await waitForConsole(game, /the first second's frames took .* the software tier from now on/, 30);
+      // The renderer names its new tier once it has rebuilt, a frame or more later.
+      await waitForConsole(game, /draws in software/, 30);
       const tiers = game.console.filter((l) => /draws in software/.test(l));
       expect(tiers.length === 1 && !/SwiftShader/.test(tiers[0]), 'one switch, by the frame times\n' + game.report());
       await game.tap(await game.button('UICanvas/MainMenu/SingleGameBtn'));
