@@ -80,6 +80,30 @@ ExpectedErrors::~ExpectedErrors() {
 
 }  // namespace tenpin::test
 
+// Under the address sanitizer: the leak check at exit does not walk the threads' dynamic TLS.
+// With Mesa's threads about (the drawing tests), that walk met a garbage block now and then and
+// crashed the check ("Tracer caught signal 11"), most often on a busy or two-core machine. A
+// pointer held only in TLS then looks leaked; SDL's, GLib's and the dynamic loader's are such, and
+// are not ours to find.
+#if defined(__SANITIZE_ADDRESS__)
+#define TENPIN_TESTS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TENPIN_TESTS_UNDER_ASAN 1
+#endif
+#endif
+#ifdef TENPIN_TESTS_UNDER_ASAN
+extern "C" const char* __lsan_default_options() {
+    return "use_tls=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2-2.0.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:_dl_map_object_deps\n"
+           "leak:add_to_global_resize\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     // The tests that draw run on Mesa's software rasterizer. Its shader disk cache writes under
     // the home folder and runs a thread of its own; with it on, the leak checker's stop of every
