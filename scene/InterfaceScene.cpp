@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/UIAnimation.h"
 #include "scene/LaneScene.h"
+#include "scene/UiLabel.h"
 
 namespace tenpin::scene {
 
@@ -74,14 +75,10 @@ GameObject& fromCentre(Scene& scene, const std::string& name, GameObject& parent
     return uiObject(scene, name, parent, kCentre, kCentre, offset, size);
 }
 
+// The shared label, with the alignment before the colour as this file's calls give them.
 Text& label(GameObject& obj, const std::string& text, float fontSize, Align alignment,
             const Vector4& color = kWhite) {
-    auto* t = obj.addComponent<Text>();
-    t->setText(text);
-    t->setFontSize(fontSize);
-    t->setAlignment(alignment);
-    t->setColor(color);
-    return *t;
+    return scene::label(obj, text, fontSize, color, alignment);
 }
 
 Image& image(GameObject& obj, const Vector4& color, float cornerRadius = 0.0f) {
