@@ -1,9 +1,19 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
 namespace tenpin::app {
+
+bool takeFlag(std::vector<std::string>& args, const std::string& name) {
+    const auto it = std::find(args.begin(), args.end(), name);
+    if (it == args.end()) {
+        return false;
+    }
+    args.erase(it);
+    return true;
+}
 
 bool CommandLine::flag(const std::string& name) {
     for (size_t i = 0; i < args_.size(); ++i) {

@@ -26,4 +26,8 @@ class CommandLine {
     std::vector<std::string> errors_;
 };
 
+// Removes the first `name` from args, for a flag that must be gone before the rest is parsed
+// (a command's --window, ahead of the window's own options); true when it was there.
+bool takeFlag(std::vector<std::string>& args, const std::string& name);
+
 }  // namespace tenpin::app

@@ -289,14 +289,7 @@ int runSimulate(const std::vector<std::string>& argsIn, std::ostream& out) {
     std::vector<std::string> args = argsIn;
     GameWindow window;
     WindowOptions windowOptions;
-    bool inWindow = false;
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (*it == "--window") {
-            args.erase(it);
-            inWindow = true;
-            break;
-        }
-    }
+    const bool inWindow = takeFlag(args, "--window");
     if (inWindow && !openWindow(args, windowOptions, window)) {
         return 2;
     }

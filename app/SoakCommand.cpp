@@ -419,14 +419,7 @@ int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
     if (!takeSettingOverrides(args)) {
         return 2;
     }
-    bool inWindow = false;
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (*it == "--window") {
-            args.erase(it);
-            inWindow = true;
-            break;
-        }
-    }
+    const bool inWindow = takeFlag(args, "--window");
     if (!inWindow) {
         Log::error("soak: only the window's soak is built; run it with --window");
         return 2;

@@ -95,7 +95,8 @@ void CamAnimation::sway(float yaw) {
     const float target = endSportRotation.y;
     float d = yawDistance(target, yaw);
     const Vector3 zero(0.0f);
-    if (!turnBack && target > 0.0f) {  // leg 1: out to the menu pose
+    // Leg 1 goes out to the menu pose, leg 3 to its mirror; each hands over to the leg back.
+    if (turnBack ? target < 0.0f : target > 0.0f) {
         if (d > kLegDone) {
             moveToward(endUICamPos, endSportRotation, sportAccSpeed, sportAccSpeed);
             sportAccSpeed += sportSpeed * 0.01f;
@@ -103,16 +104,7 @@ void CamAnimation::sway(float yaw) {
         }
         endSportRotation = zero;
         sportAccSpeed = 0.0f;
-        d = 30.0f;                           // leg 2 starts in this step
-    } else if (turnBack && target < 0.0f) {  // leg 3: out to the mirrored menu pose
-        if (d > kLegDone) {
-            moveToward(endUICamPos, endSportRotation, sportAccSpeed, sportAccSpeed);
-            sportAccSpeed += sportSpeed * 0.01f;
-            return;
-        }
-        endSportRotation = zero;
-        sportAccSpeed = 0.0f;
-        d = 30.0f;  // leg 4 starts in this step
+        d = 30.0f;  // leg 2 or 4 starts in this step
     }
     if (endSportRotation.y != 0.0f) {
         return;  // a target on the wrong side for the direction: the sway does not run

@@ -11,7 +11,6 @@
 #include "feedback/ReplayPlayer.h"
 #include "game/PlayControl.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -34,6 +33,7 @@
 #include "scene/GameScene.h"
 #include "scene/LaneScene.h"
 #include "scene/SceneMeshes.h"
+#include "scene/SceneSound.h"
 #include "scene/UiLabel.h"
 
 namespace tenpin::scene {
@@ -260,18 +260,6 @@ void buildHandHint(Scene& scene, GameObject& root) {
     hint->to = {0, -360};
 }
 
-// Readied on the runtime's sound device while the scene loads, not at its first play.
-std::shared_ptr<AudioClip> sound(Scene& scene, const std::string& name) {
-    std::shared_ptr<AudioClip> clip = AudioClip::load("Audio/Sound/" + name);
-    if (!clip) {
-        return std::make_shared<AudioClip>(name, 0.0f);
-    }
-    if (AudioDevice* device = scene.runtime().service<AudioDevice>()) {
-        device->prepare(*clip);
-    }
-    return clip;
-}
-
 }  // namespace
 
 feedback::PaceDirector* buildFeedback(Scene& scene, GameSceneObjects& game) {
@@ -284,7 +272,8 @@ feedback::PaceDirector* buildFeedback(Scene& scene, GameSceneObjects& game) {
     director->audio = host.addComponent<AudioSource>();
     for (Mark m : {Mark::Strike, Mark::Double, Mark::Turkey, Mark::Bagger, Mark::Spare, Mark::Split,
                    Mark::Gutter}) {
-        director->sounds[m] = sound(scene, std::string("banner_") + feedback::nameOf(m));
+        const std::string name = std::string("banner_") + feedback::nameOf(m);
+        director->sounds[m] = readiedClip(scene, "Audio/Sound/" + name, name);
     }
     for (const char* name : {"strike", "double", "turkey", "spare", "split", "gutter"}) {
         director->screenMarks[name] =

@@ -8,7 +8,6 @@
 #include "lane/CleanerAnimation.h"
 #include "lane/CollinsionEvent.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/CamAnimation.h"
 #include "scene/FeedbackScene.h"
+#include "scene/SceneSound.h"
 #include "services/Sound.h"
 #include "ui/UICore.h"
 
@@ -27,17 +27,12 @@ namespace {
 // The generated sounds stem + 1 .. stem + count (tools/gen-audio), with their files' lengths. A
 // file that cannot be read is logged and leaves a silent clip of no length in its place, so each
 // set keeps its size and the random draws over it stay the same.
-// Each is readied on the runtime's sound device while the scene loads, not at its first play.
+// Each is readied on the runtime's sound device while the scene loads.
 PlayControl::ClipList clips(Scene& scene, const std::string& stem, int count) {
-    AudioDevice* device = scene.runtime().service<AudioDevice>();
     PlayControl::ClipList out;
     for (int i = 1; i <= count; ++i) {
         const std::string name = stem + std::to_string(i);
-        std::shared_ptr<AudioClip> clip = AudioClip::load(name);
-        if (clip && device != nullptr) {
-            device->prepare(*clip);
-        }
-        out.push_back(clip ? std::move(clip) : std::make_shared<AudioClip>(name, 0.0f));
+        out.push_back(readiedClip(scene, name, name));
     }
     return out;
 }
