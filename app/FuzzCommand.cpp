@@ -36,6 +36,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/core/TempFolder.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerGate.h"
@@ -131,30 +132,6 @@ class LoopbackResponder {
     std::mt19937_64 rng_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
-};
-
-// A scratch data folder for the player's store, removed with it.
-class ScratchDataFolder {
-  public:
-    ScratchDataFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tenpin-fuzz-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchDataFolder() {
-        std::error_code ec;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ec);
-        }
-    }
-    ScratchDataFolder(const ScratchDataFolder&) = delete;
-    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 PlayControl* gameController() {
@@ -477,7 +454,7 @@ void resetGameState() {
 }
 
 // A fresh game state whose data folder, connectivity probe, ads and links stay on this machine.
-void prepareSession(const ScratchDataFolder& data, const LoopbackResponder& responder,
+void prepareSession(const TempFolder& data, const LoopbackResponder& responder,
                     std::uint64_t seed) {
     resetGameState();
     Settings::set(Settings::kDataFolder, data.path().string());
@@ -567,7 +544,8 @@ class SessionWatch {
 FuzzReport fuzzSession(long long events, std::uint64_t seed,
                        const std::function<void(const FuzzReport&)>& progress) {
     FuzzReport report;
-    ScratchDataFolder data;
+    // A scratch data folder for the player's store, removed with it.
+    const TempFolder data("tenpin-fuzz-data");
     LoopbackResponder responder(seed);
     prepareSession(data, responder, seed);
     {

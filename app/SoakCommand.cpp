@@ -30,6 +30,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TempFolder.h"
 #include "platform/core/Time.h"
 #include "platform/input/PointerGate.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -370,23 +371,6 @@ class SoakPlayer {
     std::vector<double> heapAtGameEnd_;
 };
 
-// A data folder of the soak's own, removed afterwards, so the player's store is never touched.
-struct ScratchFolder {
-    fs::path path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tenpin-soak-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) {
-            fs::remove_all(path, ignored);
-        }
-    }
-};
-
 }  // namespace
 
 double leastSquaresSlope(const std::vector<double>& values) {
@@ -412,9 +396,10 @@ double leastSquaresSlope(const std::vector<double>& values) {
 
 int runSoak(const std::vector<std::string>& argsIn, std::ostream& out) {
     std::vector<std::string> args = argsIn;
-    ScratchFolder scratch;
-    if (!scratch.path.empty()) {
-        Settings::set(Settings::kDataFolder, scratch.path.string());
+    // A data folder of the soak's own, so the player's store is never touched.
+    const TempFolder scratch("tenpin-soak");
+    if (!scratch.path().empty()) {
+        Settings::set(Settings::kDataFolder, scratch.path().string());
     }
     if (!takeSettingOverrides(args)) {
         return 2;

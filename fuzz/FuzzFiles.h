@@ -12,37 +12,29 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/TempFolder.h"
 
 namespace tenpin::fuzz {
 
 class ScratchFolder {
   public:
-    ScratchFolder() {
+    ScratchFolder() : folder_("tenpin-fuzz") {
         Log::setQuiet(true);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tenpin-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
+        if (folder_.path().empty()) {
             ::abort();
         }
-        path_ = pattern;
     }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
     // Empties the folder, then writes `data` to the file `name` in it; its path.
     std::filesystem::path write(const std::string& name, const std::uint8_t* data,
                                 std::size_t size) const {
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path(), ec)) {
             std::filesystem::remove_all(entry.path(), ec);
         }
-        const std::filesystem::path file = path_ / name;
+        const std::filesystem::path file = folder_.path() / name;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         if (!out) {
@@ -58,7 +50,7 @@ class ScratchFolder {
     }
 
   private:
-    std::filesystem::path path_;
+    TempFolder folder_;
 };
 
 }  // namespace tenpin::fuzz

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/Xvfb.h"
 
 namespace tenpin {
@@ -285,17 +286,11 @@ class EndToEndTest : public ::testing::Test {
             GTEST_SKIP() << "Xvfb or xdotool is not installed (or no display could be started); "
                             "install the xvfb and xdotool packages to play the game end to end";
         }
-        folder_ = test::makeTestFolder("tenpin-e2e");
-    }
-    void TearDown() override {
-        if (!folder_.empty()) {
-            fs::remove_all(folder_);
-        }
     }
 
     std::unique_ptr<GameProcess> start(const std::string& probeUrl) {
         return std::make_unique<GameProcess>(
-            xvfb_->display(), folder_,
+            xvfb_->display(), folder_.path(),
             std::vector<std::string>{"--set", "probe.url=" + probeUrl, "--set",
                                      "probe.chineseUrl=" + probeUrl});
     }
@@ -343,7 +338,7 @@ class EndToEndTest : public ::testing::Test {
     }
 
     static std::unique_ptr<Xvfb> xvfb_;
-    fs::path folder_;
+    test::TestFolder folder_{"tenpin-e2e"};
 };
 
 std::unique_ptr<Xvfb> EndToEndTest::xvfb_;

@@ -1,7 +1,6 @@
 #include "data/DataController.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <climits>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
+#include "tests/support/TempPrefs.h"
 
 namespace tenpin {
 namespace {
@@ -26,10 +26,7 @@ using DC = DataController;
 class DataControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tenpin-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = folder_ / "prefs.json";
+        file_ = folder_.path() / "prefs.json";
         store_ = std::make_unique<PreferenceStore>(file_);
         Prefs::use(store_.get());
         DC::needHelp = false;
@@ -42,8 +39,6 @@ class DataControllerTest : public ::testing::Test {
     void TearDown() override {
         Prefs::close();
         store_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
 
     // What a new run of the game would find in the file.
@@ -55,7 +50,7 @@ class DataControllerTest : public ::testing::Test {
         return *store_;
     }
 
-    fs::path folder_;
+    test::TempFolder folder_{"tenpin-data"};
     fs::path file_;
     std::unique_ptr<PreferenceStore> store_;
 };

@@ -3,42 +3,27 @@
 // bytes of its files, and a preference store in one, made the active store for a test. Each is
 // removed with everything in it when it goes.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <system_error>
 
+#include "platform/core/TempFolder.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 
 namespace tenpin::test {
 
-// A fresh folder <temp>/<prefix>-XXXXXX.
-class TempFolder {
+// A fresh folder <temp>/<prefix>-XXXXXX; a test fails when none could be made.
+class TempFolder : public tenpin::TempFolder {
   public:
-    explicit TempFolder(const std::string& prefix) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "no temporary folder " << pattern;
+    explicit TempFolder(const std::string& prefix) : tenpin::TempFolder(prefix) {
+        if (path().empty()) {
+            ADD_FAILURE() << "no temporary folder for " << prefix;
         }
-        path_ = pattern;
     }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 inline std::string readBytes(const std::filesystem::path& file) {

@@ -168,14 +168,4 @@ inline std::unique_ptr<Xvfb> startXvfb() {
     return server->start() ? std::move(server) : nullptr;
 }
 
-// A new folder for the running test: <temp>/<prefix>-<pid>-<test name>.
-inline std::filesystem::path makeTestFolder(const std::string& prefix) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        (prefix + "-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 }  // namespace tenpin::test

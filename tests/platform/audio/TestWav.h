@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "tests/support/TestFolder.h"
 
 namespace tenpin::test {
 
@@ -47,29 +47,7 @@ inline void writeToneWav(const std::filesystem::path& path, double seconds, int 
     }
 }
 
-// A fresh folder under the temporary directory, named after the running test.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id too: several build trees may run the same test at once.
-        std::string name = "tenpin-" + std::to_string(getpid()) + "-" +
-                           std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            c = c == '/' ? '_' : c;  // parameterised tests have slashes in their names
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+// A scratch folder of the running test's own.
+using ScratchFolder = TestFolder;
 
 }  // namespace tenpin::test

@@ -10,6 +10,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Resources.h"
+#include "tests/support/TestFolder.h"
 
 namespace tenpin {
 namespace {
@@ -17,18 +18,11 @@ namespace {
 class TextureFiles : public ::testing::Test {
   protected:
     TextureFiles() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tenpin-image-test-" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "Textures" / "Ball");
         previous = Resources::assetsFolder();
         Resources::setAssetsFolder(folder.string());
     }
-    ~TextureFiles() override {
-        Resources::setAssetsFolder(previous);
-        std::filesystem::remove_all(folder);
-    }
+    ~TextureFiles() override { Resources::setAssetsFolder(previous); }
     static bool isMagenta(const Bitmap& image) {
         if (image.empty()) {
             return false;
@@ -40,7 +34,8 @@ class TextureFiles : public ::testing::Test {
         }
         return true;
     }
-    std::filesystem::path folder;
+    test::TestFolder scratch{"tenpin-image-test"};
+    const std::filesystem::path& folder = scratch.path();
     std::string previous;
 };
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/render/Bitmap.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/Xvfb.h"
 
 namespace tenpin {
@@ -70,14 +71,12 @@ class GameWindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { xvfb_ = test::startXvfb(); }
     static void TearDownTestSuite() { xvfb_.reset(); }
-    void SetUp() override { folder_ = test::makeTestFolder("tenpin-window"); }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // Runs the game binary with `args` on `driver` ("x11": the suite's Xvfb) and reads the
     // picture it writes to `name`.
     Shot run(const std::string& driver, const std::string& args, const std::string& name) {
         Shot shot;
-        const std::string png = (folder_ / name).string();
+        const std::string png = (folder_.path() / name).string();
         // The GL driver unloads its libraries before the leak checker looks, so their leaks
         // cannot be told from the game's by library name: the game run here is not leak
         // checked (its address and undefined-behaviour checks stay on; the unit tests check the
@@ -90,9 +89,10 @@ class GameWindowTest : public ::testing::Test {
             env += " DISPLAY=" + xvfb_->display();
         }
         // The game keeps its store in the test's folder, not the user's.
-        const std::string store = args.rfind("play", 0) == 0
-                                      ? " --set 'dataFolder=" + (folder_ / "data").string() + "'"
-                                      : "";
+        const std::string store =
+            args.rfind("play", 0) == 0
+                ? " --set 'dataFolder=" + (folder_.path() / "data").string() + "'"
+                : "";
         const std::string command =
             env + " '" TENPIN_BINARY "' " + args + store + " --screenshot '" + png + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -122,7 +122,7 @@ class GameWindowTest : public ::testing::Test {
     bool needXvfb(const std::string& driver) { return driver == "x11" && xvfb_ == nullptr; }
 
     static std::unique_ptr<Xvfb> xvfb_;
-    fs::path folder_;
+    test::TestFolder folder_{"tenpin-window"};
 };
 
 std::unique_ptr<Xvfb> GameWindowTest::xvfb_;
